@@ -1,0 +1,20 @@
+// TTF text drawn into the framebuffer. Text is Shift-JIS; the font file path is
+// set once at start-up.
+#pragma once
+#include <string>
+#include "platform/types.h"
+
+namespace platform {
+
+// Registers the font file used by createFont. False when it cannot be opened.
+bool registerFontFile(const std::string& sjisPath);
+void unregisterFontFile();
+// A font handle of the registered face in a pixel size; -1 when none is registered.
+FontHandle createFont(int sizePx, int thickness);
+void deleteFont(FontHandle font);
+// Draw text (Shift-JIS) with its top-left at (x, y) in the colour, blended with
+// the current blend mode. A font of -1 draws with a default size-16 face.
+void drawString(int x, int y, const std::string& sjisText, Color color, FontHandle font);
+int drawStringWidth(const std::string& sjisText, FontHandle font);
+
+}  // namespace platform

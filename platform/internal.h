@@ -1,0 +1,20 @@
+// Hooks between the platform files themselves; nothing outside platform/ includes this.
+#pragma once
+#include <string>
+
+namespace platform::internal {
+
+// input.cpp: fed by the event pump in video.cpp.
+void handleKeyEvent(int sdlScancode, bool down);
+void handlePadAdded(int deviceIndex);
+void handlePadRemoved(int instanceId);
+void releaseAllKeys();
+void closePads();
+
+// system.cpp: fed by the event pump.
+void pushDroppedFile(const std::string& utf8Path);
+
+// video.cpp
+bool headless();
+
+}  // namespace platform::internal

@@ -1,0 +1,37 @@
+// Sound objects: effects and music are both sound handles. A handle holds
+// decoded (or streamed) PCM and up to `voices` simultaneous playbacks.
+// Without an audio device (headless) files still load and decode, and play
+// requests are tracked but produce no sound.
+#pragma once
+#include <string>
+#include "platform/types.h"
+
+namespace platform {
+
+enum class PlayType { Background, Loop };
+
+// Opens the audio device; false (and silent operation) when there is none.
+bool openAudio();
+void closeAudio();
+
+// Decoded into memory (true) or streamed from the file while playing (false).
+void setSoundLoadToMemory(bool toMemory);
+// WAV or Ogg Vorbis, Shift-JIS path. -1 when missing or undecodable.
+SoundHandle loadSound(const std::string& sjisPath, int voices);
+void deleteSound(SoundHandle sound);
+// Starts a playback from the start (a free voice, or the oldest one when all are busy).
+void playSound(SoundHandle sound, PlayType type);
+void stopSound(SoundHandle sound);
+bool isSoundPlaying(SoundHandle sound);
+// 0-255 (255 = as recorded).
+void setSoundVolume(SoundHandle sound, int volume);
+// -10000 (left) .. 10000 (right).
+void setSoundPan(SoundHandle sound, int pan);
+// A looping playback jumps back to this sample position of the file (at the file's rate).
+void setSoundLoopPos(SoundHandle sound, long long samplePos);
+
+// Counts every playSound call per handle since start (lets headless tests see
+// that an effect was played). 0 for an invalid handle.
+int soundPlayCount(SoundHandle sound);
+
+}  // namespace platform
