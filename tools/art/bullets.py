@@ -1,0 +1,323 @@
+"""Bullets, items, dirt, lasers and sparkles.
+
+Normal bullets have a bright coloured rim around a light core so they read on any ground.
+The star sheets are drawn for additive blending: bright on black, their dark rim cut away.
+"""
+import math
+
+import palette as P
+import required
+from canvas import ellipse, polygon, radial, set_colour, new_surface, save_keyed, rgba_of, save, text
+from sheets import Sheet
+
+
+def orb(ctx, cx, cy, r, colour, glint=0.0):
+    rim, core = P.BULLET[colour]
+    ellipse(ctx, cx, cy, r, r)
+    ctx.set_source(radial(cx, cy, r, [(0, core, 1), (0.45 + 0.1 * glint, core, 1), (0.62, P.mix(core, rim, 0.5), 1),
+                                      (0.85, rim, 1), (1, P.shade(rim, 0.55), 1)]))
+    ctx.fill()
+
+
+def rice(ctx, cx, cy, length, width, colour):
+    """An elongated bullet pointing to +x."""
+    rim, core = P.BULLET[colour]
+    ellipse(ctx, cx, cy, length, width)
+    set_colour(ctx, P.shade(rim, 0.6))
+    ctx.fill()
+    ellipse(ctx, cx, cy, length - 1, width - 1)
+    set_colour(ctx, rim)
+    ctx.fill()
+    ellipse(ctx, cx + length * 0.15, cy, length * 0.55, width * 0.45)
+    set_colour(ctx, core)
+    ctx.fill()
+
+
+def wedge(ctx, cx, cy, size, colour):
+    rim, core = P.BULLET[colour]
+    polygon(ctx, [(cx + size, cy), (cx - size * 0.7, cy - size * 0.55), (cx - size * 0.35, cy), (cx - size * 0.7, cy + size * 0.55)])
+    set_colour(ctx, rim)
+    ctx.fill_preserve()
+    set_colour(ctx, P.shade(rim, 0.55))
+    ctx.set_line_width(1.2)
+    ctx.stroke()
+    polygon(ctx, [(cx + size * 0.6, cy), (cx - size * 0.3, cy - size * 0.22), (cx - size * 0.1, cy), (cx - size * 0.3, cy + size * 0.22)])
+    set_colour(ctx, core)
+    ctx.fill()
+
+
+def star_shape(ctx, cx, cy, r_out, r_in, angle):
+    pts = []
+    for k in range(10):
+        r = r_out if k % 2 == 0 else r_in
+        a = angle - math.pi / 2 + k * math.pi / 5
+        pts.append((cx + r * math.cos(a), cy + r * math.sin(a)))
+    polygon(ctx, pts)
+
+
+def glow_star(ctx, cx, cy, r, colour, angle):
+    """A star for additive drawing: soft coloured halo, bright body, white-hot centre."""
+    rim, core = P.BULLET[colour]
+    ellipse(ctx, cx, cy, r, r)
+    ctx.set_source(radial(cx, cy, r, [(0, rim, 0.9), (0.6, P.shade(rim, 0.5), 0.5), (1, (0, 0, 0), 0)]))
+    ctx.fill()
+    star_shape(ctx, cx, cy, r * 0.85, r * 0.38, angle)
+    set_colour(ctx, P.mix(rim, core, 0.35))
+    ctx.fill()
+    star_shape(ctx, cx, cy, r * 0.5, r * 0.22, angle)
+    set_colour(ctx, core)
+    ctx.fill()
+
+
+def bullet_sheet(base, durations, draw):
+    sheet = Sheet(base)
+    for colour in required.BULLET_COLOURS:
+        sheet.add_run(colour, durations, lambda c, i, n, col=colour: draw(c, col, i, n))
+    sheet.write()
+
+
+def build_bullets():
+    bullet_sheet("img/tama/tama_12", (5, 5), lambda c, col, i, n: orb(c, 6, 6, 5.6, col, i))
+    bullet_sheet("img/tama/middle", (5, 5), lambda c, col, i, n: orb(c, 12, 12, 10.5, col, i))
+    bullet_sheet("img/tama/big", (6, 6), lambda c, col, i, n: orb(c, 24, 24, 21 + i, col, i))
+    bullet_sheet("img/tama/bullet6", (5, 5), lambda c, col, i, n: rice(c, 10, 10, 8.5 - 0.5 * i, 4.5, col))
+    bullet_sheet("img/tama/kusabi", (5, 5), lambda c, col, i, n: wedge(c, 16, 16, 13 - i, col))
+    bullet_sheet("img/tama/star", (3, 3, 3, 3), lambda c, col, i, n: glow_star(c, 16, 16, 15, col, i * math.pi / 10))
+    bullet_sheet("img/tama/littlestar", (4, 4), lambda c, col, i, n: glow_star(c, 6, 6, 6, col, i * math.pi / 5))
+    build_circle()
+    build_points()
+    build_dirt()
+
+
+def magic_ring(ctx, cx, cy, r, colour, turn):
+    rim, core = P.BULLET[colour]
+    for rr, w in ((r - 1.5, 2.0), (r * 0.62, 1.2)):
+        ctx.arc(cx, cy, rr, 0, 2 * math.pi)
+        set_colour(ctx, rim)
+        ctx.set_line_width(w + 1)
+        ctx.stroke()
+        ctx.arc(cx, cy, rr, 0, 2 * math.pi)
+        set_colour(ctx, core)
+        ctx.set_line_width(w * 0.5)
+        ctx.stroke()
+    star_shape(ctx, cx, cy, r * 0.62, r * 0.25, turn)
+    set_colour(ctx, rim)
+    ctx.set_line_width(1.2)
+    ctx.stroke()
+
+
+def build_circle():
+    sheet = Sheet("img/tama/circle")
+    sheet.add_run("magic", (6, 6), lambda c, i, n: magic_ring(c, 16, 16, 15, "yellow", i * math.pi / 5))
+    for colour in required.BULLET_COLOURS:  # kind-8 bullets and Moribel's familiars
+        sheet.add_run(colour, (6, 6), lambda c, i, n, col=colour: (orb(c, 16, 16, 10 + i, col, i),
+                                                                    wings(c, col, i)))
+    sheet.write()
+
+
+def wings(ctx, colour, flap):
+    rim, _core = P.BULLET[colour]
+    for sign in (-1, 1):
+        ellipse(ctx, 16 + sign * 12, 14 - 2 * flap, 4, 2.5 + flap)
+        set_colour(ctx, P.shade(rim, 1.4))
+        ctx.fill()
+
+
+def item(ctx, colour, label, spin):
+    rim, core = P.BULLET[colour]
+    w = 8 * abs(math.cos(spin)) + 2
+    ctx.rectangle(10 - w, 2, 2 * w, 16)
+    set_colour(ctx, P.shade(rim, 0.6))
+    ctx.fill()
+    ctx.rectangle(11 - w, 3, 2 * w - 2, 14)
+    set_colour(ctx, rim)
+    ctx.fill()
+    if w > 6 and label:
+        text(ctx, label, 10, 15, 12 if len(label) == 1 else 8, core, anchor="centre", outline=P.shade(rim, 0.4),
+             outline_width=1.5)
+
+
+def spark(ctx, phase):
+    r = 4 + 5 * phase
+    for k in range(4):
+        a = k * math.pi / 2 + phase
+        ctx.move_to(10, 10)
+        ctx.line_to(10 + r * math.cos(a), 10 + r * math.sin(a))
+    set_colour(ctx, (250, 250, 200))
+    ctx.set_line_width(2.0 - phase)
+    ctx.stroke()
+    ellipse(ctx, 10, 10, 2.5, 2.5)
+    set_colour(ctx, (255, 240, 160))
+    ctx.fill()
+
+
+def build_points():
+    sheet = Sheet("img/tama/point")
+    sheet.add_run("baz", (9, 9, 9, 9), lambda c, i, n: spark(c, i / n))
+    sheet.add_run("suka", (8, 8), lambda c, i, n: item(c, "gray", "", i * 0.6))
+    # the level-1 item is one held row: "1" would otherwise run on into "1up"
+    sheet.add("1", 10000, lambda c: item(c, "blue", "1", 0.0))
+    sheet.add_run("1up", (8, 8), lambda c, i, n: one_up(c, i))
+    for level, colour in zip(range(2, 7), ("aqua", "green", "yellow", "orange", "red")):
+        sheet.add_run(str(level), (8, 8), lambda c, i, n, l=level, col=colour: item(c, col, str(l), i * 0.5))
+    sheet.write()
+
+
+def one_up(ctx, i):
+    ctx.move_to(10, 18)
+    ctx.curve_to(-2, 8, 4, -2, 10, 5)
+    ctx.curve_to(16, -2, 22, 8, 10, 18)
+    set_colour(ctx, (230, 40, 60) if i == 0 else (250, 90, 110))
+    ctx.fill_preserve()
+    set_colour(ctx, (120, 10, 30))
+    ctx.set_line_width(1.0)
+    ctx.stroke()
+    text(ctx, "1UP", 10, 13, 7, (255, 250, 240), anchor="centre")
+
+
+def dirt_clod(ctx, squash, spin):
+    ctx.translate(6, 6)
+    ctx.rotate(spin)
+    ctx.scale(1 + squash, 1 - squash)
+    pts = [(5 * math.cos(k * 0.9) * (0.8 + 0.2 * ((k * 7) % 3) / 2), 5 * math.sin(k * 0.9) * (0.8 + 0.2 * ((k * 5) % 3) / 2))
+           for k in range(7)]
+    polygon(ctx, pts)
+    set_colour(ctx, (122, 88, 52))
+    ctx.fill_preserve()
+    set_colour(ctx, (62, 42, 26))
+    ctx.set_line_width(1.0)
+    ctx.stroke()
+    ellipse(ctx, -1.2, -1.5, 1.6, 1.2)
+    set_colour(ctx, (176, 138, 92))
+    ctx.fill()
+
+
+def build_dirt():
+    sheet = Sheet("img/dtama/dtama")
+    sheet.add_run("Dtama_normal", (3, 3, 3, 3), lambda c, i, n: dirt_clod(c, 0.0, i * math.pi / 2))
+    # landed rows after the flight rows ("Dtama" also matches the flight rows)
+    sheet.add_run("Dtama_land", (6, 6), lambda c, i, n: dirt_clod(c, 0.25 + 0.1 * i, 0.3))
+    sheet.write()
+
+
+# --- single pictures ---
+
+def magic_circle_big(ctx, size, colour=(200, 150, 255)):
+    c = size / 2
+    ctx.set_source_rgb(0, 0, 0)
+    ctx.paint()
+    set_colour(ctx, colour)
+    for r, w in ((c - 6, 6), (c - 24, 3), (c * 0.62, 4), (c * 0.58, 2), (c * 0.25, 3)):
+        ctx.arc(c, c, r, 0, 2 * math.pi)
+        ctx.set_line_width(w)
+        ctx.stroke()
+    star_shape(ctx, c, c, c * 0.6, c * 0.23, 0)
+    ctx.set_line_width(5)
+    ctx.stroke()
+    for k in range(24):  # runes around the rim
+        a = k * math.pi / 12
+        ctx.save()
+        ctx.translate(c + (c - 15) * math.cos(a), c + (c - 15) * math.sin(a))
+        ctx.rotate(a + math.pi / 2)
+        ctx.rectangle(-5, -3, 10, 6) if k % 3 == 0 else ctx.arc(0, 0, 4, 0, 2 * math.pi)
+        ctx.restore()
+        ctx.set_line_width(2)
+        ctx.stroke()
+    for k in range(5):
+        a = -math.pi / 2 + k * 2 * math.pi / 5
+        ellipse(ctx, c + c * 0.62 * math.cos(a), c + c * 0.62 * math.sin(a), 22, 22)
+        ctx.set_line_width(3)
+        ctx.stroke()
+
+
+def build_singles():
+    surf, ctx = new_surface(822, 822)
+    magic_circle_big(ctx, 822)
+    arr = rgba_of(surf)[..., :3].copy()
+    arr[(arr == 255).all(axis=-1)] = (254, 254, 254)
+    save(arr, "img/tama/魔方陣もどきのコピー.png")
+    sheet = Sheet("img/tama/魔方陣もどきのコピー")
+    sheet.rows = [("magic", 10000, None)]
+    import os, canvas
+    with open(os.path.join(canvas.DATA_DIR, sheet.base + ".csv"), "wb") as out:
+        out.write(sheet.csv_bytes())
+
+    # laser texture: glowing band along x, black ground for additive drawing, no pure white
+    surf, ctx = new_surface(64, 32)
+    ctx.set_source_rgb(0, 0, 0)
+    ctx.paint()
+    from canvas import linear
+    ctx.rectangle(0, 0, 64, 32)
+    ctx.set_source(linear(0, 0, 0, 32, [(0, (0, 0, 0), 1), (0.3, (120, 120, 120), 1), (0.5, (250, 250, 250), 1),
+                                        (0.7, (120, 120, 120), 1), (1, (0, 0, 0), 1)]))
+    ctx.fill()
+    save(rgba_of(surf)[..., :3], "img/laser.png")
+
+    surf, ctx = new_surface(128, 128)
+    ctx.set_source_rgb(0, 0, 0)
+    ctx.paint()
+    ellipse(ctx, 64, 64, 64, 64)
+    ctx.set_source(radial(64, 64, 64, [(0, (250, 250, 250), 1), (0.5, (150, 150, 150), 1), (1, (0, 0, 0), 1)]))
+    ctx.fill()
+    save(rgba_of(surf)[..., :3], "img/circle_alpha.png")
+
+    surf, ctx = new_surface(30, 30)  # doll landing sight
+    for r in (12, 6):
+        ctx.arc(15, 15, r, 0, 2 * math.pi)
+        set_colour(ctx, (230, 40, 60))
+        ctx.set_line_width(2)
+        ctx.stroke()
+    for a in range(4):
+        ctx.move_to(15 + 8 * math.cos(a * math.pi / 2), 15 + 8 * math.sin(a * math.pi / 2))
+        ctx.line_to(15 + 15 * math.cos(a * math.pi / 2), 15 + 15 * math.sin(a * math.pi / 2))
+    ctx.stroke()
+    save_keyed(surf, "img/ningyo/照準.png", required.KEY_WHITE)
+
+    surf, ctx = new_surface(96, 96)  # sweep swirl
+    for k in range(3):
+        ctx.arc(48, 48, 34 + 4 * k, k * 2.1, k * 2.1 + 2.2)
+        set_colour(ctx, (250, 246, 210), 0.9)
+        ctx.set_line_width(4 - k)
+        ctx.stroke()
+    for k in range(6):
+        a = k * 1.05
+        ellipse(ctx, 48 + 40 * math.cos(a), 48 + 40 * math.sin(a), 2, 2)
+        set_colour(ctx, (240, 220, 160))
+        ctx.fill()
+    save_keyed(surf, "img/hit3.png", required.KEY_YELLOW)
+
+    for k in range(1, 19):  # boss entrance sparkle
+        surf, ctx = new_surface(256, 256)
+        t = (k - 1) / 17.0
+        ctx.set_source_rgb(0, 0, 0)
+        ctx.paint()
+        for s in range(12):
+            a = s * math.pi / 6 + t * 1.5
+            r = 20 + 100 * t * (0.6 + 0.4 * ((s * 5) % 3) / 2)
+            x, y = 128 + r * math.cos(a), 128 + r * math.sin(a)
+            size = 14 * (1 - t) + 3
+            star_shape(ctx, x, y, size, size * 0.3, a)
+            set_colour(ctx, (255 - 60 * t, 230 - 40 * t, 140 + 60 * t))
+            ctx.fill()
+        ellipse(ctx, 128, 128, 60 * (1 - t) + 4, 60 * (1 - t) + 4)
+        ctx.set_source(radial(128, 128, 60 * (1 - t) + 4, [(0, (250, 240, 200), 1), (1, (0, 0, 0), 1)]))
+        ctx.fill()
+        save(rgba_of(surf)[..., :3], "img/Effects/kyupin %03d.png" % k)
+
+    surf, ctx = new_surface(720, 720)  # slow-motion flash
+    ctx.set_source_rgb(0, 0, 0)
+    ctx.paint()
+    for k in range(36):
+        a = k * math.pi / 18
+        polygon(ctx, [(360, 360), (360 + 520 * math.cos(a - 0.03), 360 + 520 * math.sin(a - 0.03)),
+                      (360 + 520 * math.cos(a + 0.03), 360 + 520 * math.sin(a + 0.03))])
+        ctx.set_source(radial(360, 360, 520, [(0, (200, 230, 255), 0.9), (1, (20, 40, 60), 0.2)]))
+        ctx.fill()
+    arr = rgba_of(surf)[..., :3].copy()
+    arr[(arr == 0).all(axis=-1)] = (0, 0, 0)
+    save(arr, "img/flash8.bmp")
+
+
+def build_all():
+    build_bullets()
+    build_singles()
