@@ -1,0 +1,23 @@
+// The command line, for players (a replay to open) and for tests, replay
+// verification and benchmarks (headless runs).
+#pragma once
+#include <string>
+#include <utility>
+#include <vector>
+
+struct CommandLine {
+    std::string dataDir;           // --data DIR: the game folder (default: the program's folder)
+    std::string replayPath;        // REPLAY.rep: opens that replay in the replay list
+    bool headless = false;         // --headless: no window, no audio, no waiting
+    long long frames = -1;         // --frames N: quit normally after N passes
+    std::string inputScript;       // --input FILE: scripted device input
+    std::vector<std::pair<long long, std::string>> screenshots;  // --screenshot N:FILE
+    bool report = false;           // --report: print the JSON state report at exit
+    std::string verifyReplay;      // --verify-replay FILE: play a replay headless and check its score
+    bool showHelp = false;         // --help
+};
+
+// Parses argv. False with a message for an unknown or incomplete option.
+bool parseCommandLine(int argc, const char* const* argv, CommandLine& out, std::string& error);
+// The option list printed by --help (and copied into the README).
+const char* commandLineHelp();

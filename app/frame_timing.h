@@ -1,0 +1,31 @@
+// The arithmetic of the frame loop, kept apart so it can be checked without a clock.
+#pragma once
+#include <string>
+
+#include "platform/timer.h"
+
+namespace frame_timing {
+
+// Frames are drawn every (frameSkip + 1)-th pass.
+bool isDrawnPass(long long pass, int frameSkip);
+// Milliseconds a drawn pass waits from its own start: 17, 16, 17 per three
+// frames (50 ms), times the passes it stands for.
+int waitMs(long long pass, int frameSkip);
+
+// The frame-rate figure: passes per second over groups of 64 passes.
+class FpsMeter {
+public:
+    // Adds one pass; returns true when a new figure is ready in fps().
+    bool addPass(int passMs);
+    int fps() const { return fps_; }
+
+private:
+    int count_ = 0;
+    int sumMs_ = 0;
+    int fps_ = 0;
+};
+
+// "YY_MM_DD_hh_mm_ss.bmp" from the local time.
+std::string screenshotName(const platform::LocalTime& time);
+
+}  // namespace frame_timing

@@ -1,0 +1,139 @@
+#include "app/main_loop.h"
+
+#include <cstdio>
+
+#include "app/config.h"
+#include "app/frame_timing.h"
+#include "app/game.h"
+#include "app/input.h"
+#include "app/report.h"
+#include "app/sound.h"
+#include "app/startup.h"
+#include "persist/replay_hooks.h"
+#include "platform/draw.h"
+#include "platform/font.h"
+#include "platform/input.h"
+#include "platform/system.h"
+#include "platform/text.h"
+#include "platform/timer.h"
+#include "platform/video.h"
+#include "world/resources.h"
+#include "world/state_probe.h"
+
+namespace {
+
+// State of the loop itself; everything else lives in the game state.
+struct LoopState {
+    long long pass = 0;
+    int previousPassStart = 0;
+    bool screenshotLatch = false;
+    frame_timing::FpsMeter fpsMeter;
+};
+
+void handleScreenshotKey(LoopState& loop) {
+    if (!platform::keyDown(platform::key::F1)) {
+        loop.screenshotLatch = false;
+        return;
+    }
+    if (loop.screenshotLatch) return;
+    // A failed write is ignored: the player simply gets no picture.
+    platform::saveScreenBmp(0, 0, 640, 480, frame_timing::screenshotName(platform::localTime()));
+    loop.screenshotLatch = true;
+}
+
+// Held Alt+Return toggles in every pass the keys stay down (no latch).
+void handleScreenModeKeys() {
+    const bool alt = platform::keyDown(platform::key::LeftAlt) || platform::keyDown(platform::key::RightAlt);
+    if (!platform::keyDown(platform::key::Return) || !alt) return;
+    config.windowed = static_cast<std::int8_t>(1 - config.windowed);
+    SaveConfig();
+    LoadResources(true);
+}
+
+bool demoShouldEnd() {
+    if (!game->demoPlay) return false;
+    if (input->rawPressed() & (BtnDecide | BtnBomb | BtnPause)) return true;
+    const int ageLimit = game->stage != 0 ? 2800 : 1300;
+    if (ProbeWorld().playerAge >= ageLimit) return true;
+    return game->cleaningRate() >= 95 || game->lives <= 0;
+}
+
+void endDemo(int passStart) {
+    StopMusic();
+    ShowLoadingScreen();
+    platform::waitUntilNoPump(passStart + 1000);
+    FinishDemoRun();
+    game->changeMode(GameMode::Title, true);
+    game->demoPlay = false;
+}
+
+void drawFpsAndPresent() {
+    char text[16];
+    std::snprintf(text, sizeof text, "%3dfps", game->fps);
+    platform::drawString(598 - 4 * game->fpsShift, 4 * game->fpsShift, text, platform::makeColor(255, 255, 255),
+                         game->fontSmall);
+    platform::present();
+}
+
+void saveRequestedScreenshots(const CommandLine& options, long long pass) {
+    for (const auto& [wanted, file] : options.screenshots) {
+        if (wanted == pass && !platform::saveScreenBmp(0, 0, 640, 480, platform::utf8ToSjis(file)))
+            std::fprintf(stderr, "kesmaru: could not write screenshot %s\n", file.c_str());
+    }
+}
+
+// One pass of the loop. Returns false when the program must end now.
+bool runPass(LoopState& loop, const CommandLine& options) {
+    handleScreenshotKey(loop);
+    const int passStart = platform::nowMs();
+    game->drawThisFrame = frame_timing::isDrawnPass(loop.pass, config.frameSkip);
+    handleScreenModeKeys();
+    if (game->drawThisFrame) platform::clearScreen();
+    platform::advanceInputScript();
+    input->update(game->mode == int(GameMode::StagePlay), passStart - loop.previousPassStart);
+    loop.previousPassStart = passStart;
+    game->fpsShift = 0;
+
+    if (ModeHandler handler = modeHandler(game->mode)) {
+        const bool isTitle = game->mode == int(GameMode::Title);
+        if (handler() && isTitle) return false;
+    }
+    if (demoShouldEnd()) endDemo(passStart);
+    soundStep();
+
+    if (game->drawThisFrame) {
+        drawFpsAndPresent();
+        if (config.timerWait || config.frameSkip || platform::isHeadless())
+            platform::waitUntil(passStart + frame_timing::waitMs(loop.pass, config.frameSkip));
+    }
+    saveRequestedScreenshots(options, loop.pass);
+    if (loop.fpsMeter.addPass(platform::nowMs() - passStart)) game->fps = loop.fpsMeter.fps();
+    ++loop.pass;
+    return true;
+}
+
+}  // namespace
+
+int RunGame(const CommandLine& options) {
+    switch (StartGame(options)) {
+        case StartResult::Running: break;
+        case StartResult::EndedQuietly: return 0;
+        case StartResult::Failed: return 1;
+    }
+    LoopState loop;
+    bool ended = false;
+    while (!ended && !platform::pumpMessages()) {
+        if (options.frames >= 0 && loop.pass >= options.frames) break;
+        ended = !runPass(loop, options);
+    }
+    if (!ended) {
+        StopMusic();
+        game->shutdown();
+    }
+    if (options.report) {
+        RunReport run;
+        run.passes = loop.pass;
+        std::printf("%s\n", FormatReport(run).c_str());
+    }
+    return game->fatalErrorRaised ? 1 : 0;
+}

@@ -1,0 +1,25 @@
+// The mode table: which handler runs one frame of which screen. Screens that
+// do not exist yet leave their slot empty; the main loop then draws nothing
+// but the frame rate for that mode.
+#include "app/game_mode.h"
+
+namespace {
+
+struct ModeEntry {
+    GameMode mode;
+    ModeHandler handler;
+};
+
+// Filled in as the screens are written.
+constexpr ModeEntry kModeEntries[] = {
+    {GameMode::Opening, nullptr},
+};
+
+}  // namespace
+
+ModeHandler modeHandler(int mode) {
+    for (const ModeEntry& entry : kModeEntries) {
+        if (static_cast<int>(entry.mode) == mode) return entry.handler;
+    }
+    return nullptr;
+}

@@ -1,0 +1,70 @@
+#include "app/report.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/game.h"
+#include "platform/random.h"
+#include "world/state_probe.h"
+
+namespace {
+
+class Fnv1a {
+public:
+    void bytes(const void* data, std::size_t size) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < size; ++i) {
+            hash_ ^= p[i];
+            hash_ *= 1099511628211ull;
+        }
+    }
+    template <typename T>
+    void value(const T& v) {
+        bytes(&v, sizeof v);
+    }
+    std::uint64_t result() const { return hash_; }
+
+private:
+    std::uint64_t hash_ = 14695981039346656037ull;
+};
+
+void hashGameCounters(Fnv1a& h) {
+    const CGame& g = *game;
+    for (int v : {g.modeFrame, g.markerStartFrame, g.lives, g.pointItems, g.nextExtend, g.cleanedCells,
+                  g.cleanableCells, g.continuesUsed, g.mode, g.score, g.hiScore, g.stage, g.difficulty,
+                  g.bulletHighWater, g.itemsSinceMiss, g.itemsBanked, g.stageScoreGained, g.sceneryChangeTime,
+                  g.gaugeSlide, g.subState, g.subFrame, g.slowCounter, g.slowFrames})
+        h.value(v);
+    for (int v : g.sweepHitCounts) h.value(v);
+    for (bool b : {g.livePlay, g.demoPlay, g.practice, g.staffRollStage, g.specialMode, g.slowMotion, g.updateTick})
+        h.value(b);
+}
+
+}  // namespace
+
+std::uint64_t SimulationStateHash() {
+    Fnv1a h;
+    hashGameCounters(h);
+    const auto& generator = platform::gameRandom();
+    h.bytes(generator.state().data(), sizeof(std::uint32_t) * generator.state().size());
+    h.value(generator.index());
+    HashWorldState([&h](const void* data, std::size_t size) { h.bytes(data, size); });
+    return h.result();
+}
+
+std::string FormatReport(const RunReport& run) {
+    const CGame& g = *game;
+    const WorldProbe world = ProbeWorld();
+    char text[2048];
+    std::snprintf(text, sizeof text,
+                  "{\"passes\": %lld, \"mode\": %d, \"subState\": %d, \"modeFrame\": %d, \"stage\": %d, "
+                  "\"difficulty\": %d, \"score\": %d, \"hiScore\": %d, \"lives\": %d, \"pointItems\": %d, "
+                  "\"cleanedCells\": %d, \"cleanableCells\": %d, \"playerAge\": %d, \"playerX\": %.17g, "
+                  "\"playerY\": %.17g, \"gauge\": %d, \"bullets\": %d, \"enemies\": %d, "
+                  "\"stateHash\": \"%016llx\"%s%s}",
+                  run.passes, g.mode, g.subState, g.modeFrame, g.stage, g.difficulty, g.score, g.hiScore, g.lives,
+                  g.pointItems, g.cleanedCells, g.cleanableCells, world.playerAge, world.playerX, world.playerY,
+                  world.gauge, world.bullets, world.enemies, static_cast<unsigned long long>(SimulationStateHash()),
+                  run.extraFields.empty() ? "" : ", ", run.extraFields.c_str());
+    return text;
+}

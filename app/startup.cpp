@@ -1,0 +1,108 @@
+#include "app/startup.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "app/config.h"
+#include "app/game.h"
+#include "app/input.h"
+#include "app/sound.h"
+#include "platform/font.h"
+#include "platform/image.h"
+#include "platform/input.h"
+#include "platform/sound.h"
+#include "platform/system.h"
+#include "platform/text.h"
+#include "platform/timer.h"
+#include "platform/video.h"
+#include "world/resources.h"
+#include "world/world_objects.h"
+
+namespace {
+
+// Before the game state exists a fatal error only needs its box.
+void showStartError(const char* utf8Text) { platform::messageBox(sjis("Kesmaruエラー"), sjis(utf8Text)); }
+
+// The game folder becomes the working directory; a disc mount is refused.
+// Returns the error text, or nullptr when all is well.
+const char* enterGameFolder(const CommandLine& options) {
+    const std::string folder = options.dataDir.empty() ? platform::programFolder() : options.dataDir;
+    if (folder.empty() || !platform::enterFolder(folder)) return "起動エラー";
+    switch (platform::mediumOf(".")) {
+        case platform::MediumKind::Unknown: return "ドライブの種類が判断できません";
+        case platform::MediumKind::OpticalDisc: return "CDドライブから直接起動しないでください";
+        case platform::MediumKind::Fixed: break;
+    }
+    return nullptr;
+}
+
+bool loadInputScript(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "kesmaru: cannot read input script %s\n", path.c_str());
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    std::vector<platform::ScriptStep> steps;
+    std::string error;
+    if (!platform::parseInputScript(text.str(), steps, error)) {
+        std::fprintf(stderr, "kesmaru: %s: %s\n", path.c_str(), error.c_str());
+        return false;
+    }
+    platform::setInputScript(std::move(steps));
+    return true;
+}
+
+bool openWindow(const CommandLine& options) {
+    char caption[64];
+    std::snprintf(caption, sizeof caption, "Kesmaru ver%.2f", kProgramVersion);
+    platform::VideoOptions video;
+    video.headless = options.headless;
+    video.windowed = config.windowed != 0;
+    video.vsync = config.timerWait == 0 && config.frameSkip == 0;
+    video.runInBackground = config.runInBackground != 0;
+    video.captionSjis = caption;
+    if (!platform::openVideo(video)) return false;
+    platform::setWindowIcon("./icon48.png");
+    if (!options.headless) platform::openAudio();
+    return true;
+}
+
+void registerFont() {
+    const bool registered = platform::registerFontFile("./font/RinxFontM.TTF");
+    platform::logLine(sjis(registered ? "外部フォントファイルを読み込みました\n" : "外部フォントの読み込みに失敗しました\n"));
+}
+
+}  // namespace
+
+StartResult StartGame(const CommandLine& options) {
+    platform::setVirtualClock(options.headless);
+    platform::setLogToStderr(false);
+    // The script is read before the folder changes, so a relative path means what the caller meant.
+    if (!options.inputScript.empty() && !loadInputScript(options.inputScript)) return StartResult::Failed;
+    if (const char* error = enterGameFolder(options)) {
+        showStartError(error);
+        return StartResult::Failed;
+    }
+    if (!LoadConfig()) {
+        showStartError("コンフィグファイルの書き込みに失敗しました");
+        return StartResult::Failed;
+    }
+    if (!openWindow(options)) return StartResult::EndedQuietly;
+    registerFont();
+
+    platform::setTransColor(255, 255, 0);
+    game = new CGame();
+    LoadSoundEffects();
+    applySoundVolumes();
+    LoadResources(false);
+    CreateWorldObjects();
+    input = new CInput(config.padButtons);
+    game->version = kProgramVersion;
+    if (game->fatalErrorRaised) return StartResult::Failed;
+
+    if (!game->OpenReplayPath(options.replayPath)) game->changeMode(GameMode::Opening, true);
+    return StartResult::Running;
+}
