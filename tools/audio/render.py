@@ -11,6 +11,7 @@ import numpy as np
 import drums
 import instruments
 import synth as s
+from score import Chord
 
 JOIN_FADE_S = 0.04
 PEAK = 10 ** (-3.0 / 20)        # tracks peak at -3 dBFS
@@ -48,8 +49,46 @@ def section_list_beats(score, sections):
     return sum(section_beats(score, name) for name in sections)
 
 
+def in_window(pc, low):
+    """The pitch of class pc in the octave window starting at low."""
+    return low + (pc - low) % 12
+
+
+def chord_notes(voice, beat, beats, chord, vel, shift):
+    """Expands a chord symbol into notes by the voice's style."""
+    root = (chord.root + shift) % 12
+    bass = (chord.bass + shift) % 12
+    tones = sorted(in_window(root + i, 55) if i < 12 else
+                   in_window(root + i, 55) + 12 for i in chord.intervals)
+    low = in_window(bass, 38)
+    style = voice.style
+    if style == "block":
+        return [(beat, beats, tones, vel)]
+    if style == "bass":
+        return [(beat, beats, [low], vel)]
+    if style in ("arp", "bassoct", "basspulse", "broken"):
+        if style == "arp":
+            up = tones + [in_window(root, 55) + 12]
+            figure = up + up[-2:0:-1]
+        elif style == "bassoct":
+            figure = [low, low + 12]
+        elif style == "basspulse":
+            figure = [low]
+        else:
+            figure = [low, low + 7, low + 12, low + 7]
+        notes = []
+        steps = int(round(beats / voice.step))
+        for k in range(steps):
+            accent = 1.0 if k % 2 == 0 else 0.85
+            notes.append((beat + k * voice.step, voice.step,
+                          [figure[k % len(figure)]], vel * accent))
+        return notes
+    raise ValueError("voice %s: unknown style %r" % (voice.name, style))
+
+
 def voice_events(score, voice_name, sections):
     """All (beat, beats, pitches, velocity) of one voice over the sections."""
+    voice = score.voices[voice_name]
     events = []
     start = 0.0
     for section in sections:
@@ -58,7 +97,11 @@ def voice_events(score, voice_name, sections):
             name, shift = item
             if name != "~":
                 for beat, beats, pitches, vel in score.patterns[name]:
-                    if not score.voices[voice_name].is_drums:
+                    if isinstance(pitches, Chord):
+                        events.extend(chord_notes(voice, cursor + beat, beats,
+                                                  pitches, vel, shift))
+                        continue
+                    if not voice.is_drums:
                         pitches = [p + shift for p in pitches]
                     events.append((cursor + beat, beats, pitches, vel))
             cursor += item_beats(score, item)

@@ -1,6 +1,6 @@
 """Reader for the text score format.
 
-A score file holds, one per line (# starts a comment):
+A score file holds, one per line (# after a space starts a comment):
 
   title  <track title>
   tempo  <beats per minute>
@@ -18,7 +18,10 @@ A score file holds, one per line (# starts a comment):
 Note tokens: pitch + duration, e.g. A4q, C#5e., Bb3h, rq (rest).
 Durations: w=4 h=2 q=1 e=1/2 s=1/4 t=1/3 beats; letters add up (hq = 3),
 a dot makes the last letter 1.5 times longer. [C4 E4 G4]h is a chord.
-Drum voices use drum letters as pitches: kq sq he [k h]e. v60 sets the
+(Am7)w is a chord symbol; a voice turns it into notes by its style=
+(block, arp, bass, bassoct, basspulse, broken; see render.py). Qualities:
+major, m, 7, m7, maj7, sus4, sus2, dim, aug, add9, m9, 6; (D/F#) sets the
+bass note. Drum voices use drum letters as pitches: kq sq he [k h]e. v60 sets the
 velocity (percent) of the notes that follow. | is a bar line and is
 checked: each bar must hold exactly one meter of beats.
 Section items: a pattern name, optionally transposed (m1+5, m1-12), xN
@@ -30,7 +33,14 @@ DUR_BEATS = {"w": 4.0, "h": 2.0, "q": 1.0, "e": 0.5, "s": 0.25,
              "t": 1.0 / 3.0}
 NOTE_INDEX = {"C": 0, "D": 2, "E": 4, "F": 5, "G": 7, "A": 9, "B": 11}
 TOKEN_RE = re.compile(r"\[[^\]]*\]\S*|\S+")
-NOTE_RE = re.compile(r"^(\[[^\]]*\]|[A-G][#b]?-?\d|r|[a-z])((?:[whqest]\.?)+)$")
+NOTE_RE = re.compile(r"^(\[[^\]]*\]|\([^)]*\)|[A-G][#b]?-?\d|r|[a-z])"
+                     r"((?:[whqest]\.?)+)$")
+CHORD_RE = re.compile(r"^([A-G][#b]?)(m9|m7|maj7|m|7|sus4|sus2|dim|aug|add9|6)?"
+                      r"(?:/([A-G][#b]?))?$")
+QUALITY = {None: (0, 4, 7), "m": (0, 3, 7), "7": (0, 4, 7, 10),
+           "m7": (0, 3, 7, 10), "maj7": (0, 4, 7, 11), "sus4": (0, 5, 7),
+           "sus2": (0, 2, 7), "dim": (0, 3, 6), "aug": (0, 4, 8),
+           "add9": (0, 4, 7, 14), "m9": (0, 3, 7, 10, 14), "6": (0, 4, 7, 9)}
 
 
 class ScoreError(Exception):
@@ -47,6 +57,8 @@ class Voice:
         self.echo = float(options.get("echo", 0.0))
         self.octave = int(options.get("oct", 0))
         self.legato = float(options.get("legato", 0.92))
+        self.style = options.get("style", "block")
+        self.step = DUR_BEATS[options.get("step", "e")]
 
     @property
     def is_drums(self):
@@ -91,6 +103,29 @@ def parse_pitch(text, where):
     return 12 * (int(octave) + 1) + semis
 
 
+class Chord:
+    """A chord symbol: root pitch class, intervals and bass pitch class."""
+
+    def __init__(self, root, intervals, bass):
+        self.root = root
+        self.intervals = intervals
+        self.bass = bass
+
+
+def pitch_class(name):
+    return (NOTE_INDEX[name[0]] + {"#": 1, "b": -1, "": 0}[name[1:]]) % 12
+
+
+def parse_chord(text, where):
+    m = CHORD_RE.match(text)
+    if not m:
+        raise ScoreError("%s: bad chord %r" % (where, text))
+    root, quality, bass = m.groups()
+    root_pc = pitch_class(root)
+    return Chord(root_pc, QUALITY[quality],
+                 pitch_class(bass) if bass else root_pc)
+
+
 def parse_pattern_line(tokens, state, meter, where):
     """Append note events to state; checks bar lengths at each '|'."""
     for token in tokens:
@@ -112,7 +147,11 @@ def parse_pattern_line(tokens, state, meter, where):
             raise ScoreError("%s: cannot read %r" % (where, token))
         head, dur = m.groups()
         beats = parse_duration(dur, where)
-        if head != "r":
+        if head.startswith("("):
+            chord = parse_chord(head[1:-1], where)
+            state["events"].append((state["beat"], beats, chord,
+                                    state["vel"]))
+        elif head != "r":
             names = head[1:-1].split() if head.startswith("[") else [head]
             pitches = [parse_pitch(p, where) for p in names]
             state["events"].append((state["beat"], beats, pitches,
@@ -161,7 +200,7 @@ def read_score(path):
     block = None        # ("pattern", name, state) or ("section", name)
     for number, raw in enumerate(lines, 1):
         where = "%s:%d" % (path, number)
-        text = raw.split("#", 1)[0].rstrip()
+        text = re.sub(r"(^|\s)#.*$", "", raw).rstrip()
         if not text.strip():
             continue
         if raw[0] in " \t":
