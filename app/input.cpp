@@ -12,15 +12,14 @@ void CInput::setPadButtons(const std::array<std::int8_t, 3>& padButtons) {
     for (int i = 0; i < 3; ++i) padButtonMasks_[i] = 16u << (padButtons[i] & 31);
 }
 
-std::uint32_t CInput::readDevices() const {
-    std::uint32_t bits = platform::keyboardPadState();
-    const std::uint32_t pad = platform::joypadState();
-    bits |= pad & 0x0F;
+std::uint32_t CInput::combineDevices(std::uint32_t keyboard, std::uint32_t pad, bool escDown, int mode) const {
+    std::uint32_t bits = keyboard;
+    bits |= pad & 0x0F;  // only the directions and the configured buttons come from the pad
     if (pad & padButtonMasks_[0]) bits |= BtnDecide;
     if (pad & padButtonMasks_[1]) bits |= BtnBomb;
     if (pad & padButtonMasks_[2]) bits |= BtnPause;
-    if (platform::keyDown(platform::key::Esc)) {
-        const bool playing = game->mode == int(GameMode::StagePlay) || game->mode == int(GameMode::Pause);
+    if (escDown) {
+        const bool playing = mode == int(GameMode::StagePlay) || mode == int(GameMode::Pause);
         bits |= playing ? BtnPause : BtnBomb;
     }
     return bits;
@@ -29,7 +28,8 @@ std::uint32_t CInput::readDevices() const {
 void CInput::update(bool stagePlay, int elapsedMs) {
     prevHeld_ = held_;
     prevRawHeld_ = rawHeld_;
-    held_ = readDevices();
+    held_ = combineDevices(platform::keyboardPadState(), platform::joypadState(),
+                           platform::keyDown(platform::key::Esc), game->mode);
     rawHeld_ = held_;
     if (!stagePlay) return;
 

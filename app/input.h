@@ -26,8 +26,11 @@ public:
     std::uint32_t pressed() const { return held_ & ~prevHeld_; }
     std::uint32_t rawPressed() const { return rawHeld_ & ~prevRawHeld_; }
 
+    // The device bits of one frame: keyboard-as-pad bits, the joypad's
+    // directions and its configured buttons, and Esc by mode.
+    std::uint32_t combineDevices(std::uint32_t keyboard, std::uint32_t pad, bool escDown, int mode) const;
+
 private:
-    std::uint32_t readDevices() const;
 
     std::uint32_t held_ = 0;
     std::uint32_t prevHeld_ = 0;

@@ -1,0 +1,46 @@
+// The command line: every option, and the mistakes it must refuse.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/command_line.h"
+
+namespace {
+
+bool parse(std::vector<const char*> words, CommandLine& out, std::string& error) {
+    words.insert(words.begin(), "kesmaru");
+    return parseCommandLine(int(words.size()), words.data(), out, error);
+}
+
+TEST(CommandLineOptions, EveryOptionIsRead) {
+    CommandLine options;
+    std::string error;
+    ASSERT_TRUE(parse({"--data", "/g", "--headless", "--frames", "300", "--input", "in.txt", "--screenshot",
+                       "10:a.bmp", "--screenshot", "20:/tmp/b.bmp", "--report", "/r/x.rep"},
+                      options, error))
+        << error;
+    EXPECT_EQ(options.dataDir, "/g");
+    EXPECT_TRUE(options.headless);
+    EXPECT_EQ(options.frames, 300);
+    EXPECT_EQ(options.inputScript, "in.txt");
+    ASSERT_EQ(options.screenshots.size(), 2u);
+    EXPECT_EQ(options.screenshots[0].first, 10);
+    EXPECT_EQ(options.screenshots[1].second, "/tmp/b.bmp");
+    EXPECT_TRUE(options.report);
+    EXPECT_EQ(options.replayPath, "/r/x.rep");
+}
+
+TEST(CommandLineOptions, MistakesAreRefusedWithAMessage) {
+    const std::vector<std::vector<const char*>> bad = {
+        {"--frames"}, {"--frames", "ten"}, {"--frames", "-4"}, {"--screenshot", "a.bmp"},
+        {"--screenshot", "5:"}, {"--bogus"}, {"--data"},
+    };
+    for (const auto& words : bad) {
+        CommandLine options;
+        std::string error;
+        EXPECT_FALSE(parse(words, options, error)) << words[0];
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+}  // namespace

@@ -1,0 +1,46 @@
+#!/bin/sh
+# One command for a fresh Debian 12 machine (run as root, or with sudo):
+#   tools/setup.sh play   install what is missing, build, start the game
+#   tools/setup.sh test   install what is missing, build, run every test
+set -eu
+cd "$(dirname "$0")/.."
+
+PACKAGES="build-essential cmake pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libvorbis-dev
+libgtest-dev libgmock-dev googletest libbenchmark-dev python3 python3-numpy python3-pil vorbis-tools sox"
+
+install_missing() {
+    missing=""
+    for package in $PACKAGES; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing="$missing $package"
+    done
+    [ -z "$missing" ] && return 0
+    SUDO=""
+    [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+    $SUDO apt-get update -q
+    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q $missing
+}
+
+build() {
+    cmake -S . -B "$1" -DCMAKE_BUILD_TYPE=Release $2 >/dev/null
+    cmake --build "$1" -j"$(nproc)"
+}
+
+case "${1:-}" in
+    play)
+        install_missing
+        build build ""
+        exec build/game/kesmaru
+        ;;
+    test)
+        install_missing
+        build build ""
+        (cd build && ctest --output-on-failure -j"$(nproc)")
+        # The readers of player-supplied files once more under AddressSanitizer.
+        build build-asan "-DKESMARU_SANITIZE=ON -DKESMARU_BENCHMARKS=OFF"
+        (cd build-asan && ctest --output-on-failure -j"$(nproc)" -R 'Reader|Fuzz|Csv|Replay|Score|Stage')
+        ;;
+    *)
+        echo "usage: tools/setup.sh play|test" >&2
+        exit 2
+        ;;
+esac
