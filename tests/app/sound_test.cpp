@@ -85,7 +85,7 @@ TEST_F(SoundSystem, MissingEffectsAndOutOfRangeIdsAreHarmless) {
     requestSound(99);
     playSoundNow(7);
     soundStep();
-    SUCCEED();
+    EXPECT_FALSE(soundRequested(SeFreeze)) << "the request is served even without a file";
 }
 
 TEST_F(SoundSystem, TitleMusicFadesInOverFiveHundredFrames) {
