@@ -298,9 +298,9 @@ def build_zenkira():
     sheet.add("RightWait", 10000, lambda c: frame(c, "side", None, False))
     # the draw stance ends on a held row before the longer QuickDraw names
     sheet.add_run("LeftQuickDraw", (8, 10000), lambda c, i, n: frame(c, "side", None, True, "cast", 0.0, 0.3 * i))
-    for d, view, mirror in views:
+    # each direction's QuickDraw rows stay together (Left first, right after its stance)
+    for d, view, mirror in (views[2], views[0], views[1]):
         sheet.add_run(d + "QuickDraw3", (3, 3), lambda c, i, n, v=view, m=mirror: frame(c, v, 0.25, m, "slash", 0.3, 1.0))
-    for d, view, mirror in views:
         sheet.add_run(d + "QuickDrawLast", (6, 10000), lambda c, i, n, v=view, m=mirror:
                       frame(c, v, None, m, "slash", 0.8 + 0.2 * i, 0.0))
     for d, view, mirror in views:

@@ -165,7 +165,7 @@ def check_cells(report, image_path, sheet, rows, rgb):
         if cell.all():
             report.add(image_path, "cell %d (%s) is empty" % (index, name.decode("cp932", "replace")))
             continue
-        if sheet["additive"] or any(name.startswith(ok.encode()) for ok in sheet["holes_ok"]):
+        if not sheet["solid"] or any(name.startswith(ok.encode()) for ok in sheet["holes_ok"]):
             continue
         holes = int(enclosed(cell).sum())
         if holes:
@@ -215,7 +215,9 @@ def check_single(report, data_dir, rel, key, rule, forbidden):
 
 
 # Keyed pictures the game draws without transparency, so they need no key pixel.
-OPAQUE_KEYED = {"img/stage/kurvelaback_2.bmp", "img/rightback2.bmp", "img/title.png"} | {
+OPAQUE_KEYED = {"img/stage/kurvelaback_2.bmp", "img/rightback2.bmp", "img/title.png",
+                # additive glows: their black adds nothing
+                "img/tomeri/barrier_1.png", "img/tomeri/barrier_2.png", "img/tomeri/barrier_3.png"} | {
     "img/stage/" + bg for bg in required.BACKGROUNDS}
 
 

@@ -206,8 +206,10 @@ class Figure:
         ctx, look = self.ctx, self.look
         hy = HEAD_Y
         eye = look.get("eyes", (120, 60, 50))
-        closed = self.pose in ("victory",) or look.get("eyes_closed")
+        mood = getattr(self, "mood", None)
+        closed = self.pose in ("victory",) or mood == "happy" or look.get("eyes_closed")
         pain = self.pose == "damage"
+        gaze = getattr(self, "gaze", 0.0)
         eyes = (-0.075, 0.075) if dx == 0 else (0.11,)
         for ex in eyes:
             x = ex + (0 if dx == 0 else 0.0)
@@ -227,12 +229,20 @@ class Figure:
                 ellipse(ctx, x, hy + 0.035, 0.034 if dx == 0 else 0.028, 0.048)
                 set_colour(ctx, P.INK)
                 ctx.fill()
-                ellipse(ctx, x, hy + 0.045, 0.024 if dx == 0 else 0.02, 0.032)
+                big = 1.0 if mood != "surprised" else 0.7
+                ellipse(ctx, x + gaze, hy + 0.045, (0.024 if dx == 0 else 0.02) * big, 0.032 * big)
                 set_colour(ctx, eye)
                 ctx.fill()
-                ellipse(ctx, x - 0.01, hy + 0.02, 0.012, 0.014)
+                ellipse(ctx, x - 0.01 + gaze, hy + 0.02, 0.012, 0.014)
                 set_colour(ctx, P.EYE_WHITE)
                 ctx.fill()
+                if mood == "angry":  # brows slanting down to the middle
+                    inner = -1 if x > 0 else 1
+                    ctx.move_to(x - inner * 0.04, hy - 0.04)
+                    ctx.line_to(x + inner * 0.03, hy - 0.015)
+                    set_colour(ctx, P.INK)
+                    ctx.set_line_width(self.lw * 2)
+                    ctx.stroke()
         cheek_x = (-0.11, 0.11) if dx == 0 else (0.12,)
         for cx in cheek_x:
             ellipse(ctx, cx, hy + 0.1, 0.028, 0.014)
@@ -241,7 +251,19 @@ class Figure:
         mx = 0.0 if dx == 0 else 0.15
         set_colour(ctx, P.INK)
         ctx.set_line_width(self.lw)
-        if pain or self.pose in ("cast", "slash"):
+        if mood == "surprised":
+            ellipse(ctx, mx, hy + 0.13, 0.022, 0.03)
+            ctx.fill()
+        elif mood == "happy":
+            ctx.arc(mx, hy + 0.1, 0.035, 0.1, math.pi - 0.1)
+            ctx.close_path()
+            set_colour(ctx, (170, 60, 70))
+            ctx.fill()
+        elif mood == "angry":
+            ctx.move_to(mx - 0.025, hy + 0.13)
+            ctx.line_to(mx + 0.025, hy + 0.12)
+            ctx.stroke()
+        elif pain or self.pose in ("cast", "slash"):
             ellipse(ctx, mx, hy + 0.13, 0.018, 0.014)
             ctx.fill()
         else:

@@ -38,31 +38,33 @@ KASRIN_NAMES = ("FrontStop", "RightStop", "LeftStop", "BackStop",
     "%sK%d" % (d, k) for d in ("Left", "Front", "Back") for k in range(1, 8))
 
 
-def _sheet(base, cell, key, cols, names, additive=False, holes_ok=()):
+def _sheet(base, cell, key, cols, names, additive=False, solid=False, holes_ok=()):
     """One sprite sheet: base path without extension, cell size, key, columns, names asked for.
 
-    additive sheets are drawn with additive blending, so dark pixels vanish and their
-    see-through areas may enclose holes; holes_ok lists names whose art is a ring.
+    additive sheets are drawn with additive blending, so dark pixels vanish. On solid
+    sheets (bullets, items, fuzzballs) every cell is one closed shape, so a key-coloured
+    pixel enclosed by the art is a hole punched by mistake; holes_ok lists names whose
+    art is a ring or a spark. Figures may show the ground between arm and body.
     """
     return {"base": base, "cell": cell, "key": key, "cols": cols, "names": tuple(names),
-            "additive": additive, "holes_ok": tuple(holes_ok)}
+            "additive": additive, "solid": solid, "holes_ok": tuple(holes_ok)}
 
 
 SHEETS = (
     _sheet("img/tomeri/tomeri_anime4", (80, 85), KEY_SKY, 6, TOMERI_NAMES),
-    _sheet("img/kedama/毛玉", (32, 32), KEY_RED, 6, ("normal", "shot", "damage")),
-    _sheet("img/tama/tama_12", (12, 12), KEY_YELLOW, 6, BULLET_COLOURS),
+    _sheet("img/kedama/毛玉", (32, 32), KEY_RED, 6, ("normal", "shot", "damage")),  # fuzz may enclose specks
+    _sheet("img/tama/tama_12", (12, 12), KEY_YELLOW, 6, BULLET_COLOURS, solid=True),
     _sheet("img/tama/point", (20, 20), KEY_POINT, 6,
-           ("baz", "suka", "1", "2", "3", "4", "5", "6", "1up"), holes_ok=("baz",)),
-    _sheet("img/dtama/dtama", (12, 12), KEY_YELLOW, 6, ("Dtama_normal", "Dtama")),
+           ("baz", "suka", "1", "2", "3", "4", "5", "6", "1up"), holes_ok=("baz",), solid=True),
+    _sheet("img/dtama/dtama", (12, 12), KEY_YELLOW, 6, ("Dtama_normal", "Dtama"), solid=True),
     _sheet("img/tama/魔方陣もどきのコピー", (822, 822), KEY_BLACK, 6, (), additive=True),
-    _sheet("img/tama/bullet6", (20, 20), KEY_YELLOW, 6, BULLET_COLOURS),
-    _sheet("img/tama/circle", (32, 32), KEY_BLUE, 6, ("magic",) + BULLET_COLOURS, holes_ok=("magic",)),
+    _sheet("img/tama/bullet6", (20, 20), KEY_YELLOW, 6, BULLET_COLOURS, solid=True),
+    _sheet("img/tama/circle", (32, 32), KEY_BLUE, 6, ("magic",) + BULLET_COLOURS, holes_ok=("magic",), solid=True),
     _sheet("img/tama/littlestar", (12, 12), KEY_YELLOW, 1, BULLET_COLOURS, additive=True),
-    _sheet("img/tama/big", (48, 48), KEY_WHITE, 6, BULLET_COLOURS),
+    _sheet("img/tama/big", (48, 48), KEY_WHITE, 6, BULLET_COLOURS, solid=True),
     _sheet("img/tama/star", (32, 32), KEY_YELLOW, 4, BULLET_COLOURS, additive=True),
-    _sheet("img/tama/middle", (24, 24), KEY_YELLOW, 6, BULLET_COLOURS),
-    _sheet("img/tama/kusabi", (32, 32), KEY_YELLOW, 2, BULLET_COLOURS),
+    _sheet("img/tama/middle", (24, 24), KEY_YELLOW, 6, BULLET_COLOURS, solid=True),
+    _sheet("img/tama/kusabi", (32, 32), KEY_YELLOW, 2, BULLET_COLOURS, solid=True),
     _sheet("img/Pelune/Pelune", (50, 75), KEY_PELUNE, 6,
            ("FrontWalk3", "LeftWalk", "RightWalk", "BackWalk", "FrontWalk", "RightStop")),
     _sheet("img/ningyo/ningyo", (24, 24), KEY_YELLOW, 6, ("Right", "Left", "Black")),
