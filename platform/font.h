@@ -16,5 +16,7 @@ void deleteFont(FontHandle font);
 // the current blend mode. A font of -1 draws with a default size-16 face.
 void drawString(int x, int y, const std::string& sjisText, Color color, FontHandle font);
 int drawStringWidth(const std::string& sjisText, FontHandle font);
+// True when the face has a glyph for every character of the text (-1: the default face).
+bool fontCoversText(const std::string& sjisText, FontHandle font);
 
 }  // namespace platform

@@ -2,6 +2,8 @@
 #pragma once
 #include <string>
 
+struct SDL_Window;
+
 namespace platform::internal {
 
 // input.cpp: fed by the event pump in video.cpp.
@@ -16,5 +18,7 @@ void pushDroppedFile(const std::string& utf8Path);
 
 // video.cpp
 bool headless();
+// The window, or nullptr (headless, or not open yet).
+SDL_Window* window();
 
 }  // namespace platform::internal

@@ -3,7 +3,9 @@
 // Without an audio device (headless) files still load and decode, and play
 // requests are tracked but produce no sound.
 #pragma once
+#include <cstdint>
 #include <string>
+#include <vector>
 #include "platform/types.h"
 
 namespace platform {
@@ -33,5 +35,11 @@ void setSoundLoopPos(SoundHandle sound, long long samplePos);
 // Counts every playSound call per handle since start (lets headless tests see
 // that an effect was played). 0 for an invalid handle.
 int soundPlayCount(SoundHandle sound);
+
+// Decodes a whole WAV or Ogg Vorbis file into interleaved 44.1 kHz stereo
+// 16-bit samples, without needing the audio device. fileRate and fileChannels
+// (optional) receive the file's own format. False when missing or undecodable.
+bool decodeSoundFile(const std::string& sjisPath, std::vector<std::int16_t>& stereo44k, int* fileRate,
+                     int* fileChannels);
 
 }  // namespace platform

@@ -1,0 +1,168 @@
+// Game data reading and safe writing of the player's files. Paths arrive in
+// Shift-JIS with either separator and are converted once, by diskPath.
+#include "platform/file.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <strings.h>
+
+#include "platform/text.h"
+
+namespace platform {
+namespace {
+
+bool writeAll(int fd, const std::vector<std::uint8_t>& bytes) {
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        written += std::size_t(n);
+    }
+    return true;
+}
+
+std::string folderOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+// The rename itself lives in the folder's entries: flush them too.
+void syncFolder(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+bool endsWithIgnoringCase(const std::string& name, const std::string& suffix) {
+    if (suffix.size() > name.size()) return false;
+    return strncasecmp(name.c_str() + name.size() - suffix.size(), suffix.c_str(), suffix.size()) == 0;
+}
+
+}  // namespace
+
+bool FileReader::open(const std::string& sjisPath) {
+    close();
+    auto bytes = readFile(sjisPath);
+    if (!bytes) return false;
+    bytes_ = std::move(*bytes);
+    open_ = true;
+    return true;
+}
+
+void FileReader::close() {
+    bytes_.clear();
+    position_ = 0;
+    open_ = false;
+}
+
+int FileReader::readByte() {
+    if (position_ >= bytes_.size()) return -1;
+    return bytes_[position_++];
+}
+
+std::optional<std::string> FileReader::readLine(int maxBytes) {
+    if (position_ >= bytes_.size()) return std::nullopt;
+    const std::size_t limit = std::size_t(std::max(maxBytes, 2) - 1);
+    std::string line;
+    while (position_ < bytes_.size() && line.size() < limit) {
+        const char c = char(bytes_[position_]);
+        if (c == '\n' || c == '\r') break;
+        line.push_back(c);
+        ++position_;
+    }
+    // The end of line right after the cut still belongs to this line, so a
+    // line of exactly maxBytes - 1 bytes is not followed by an empty one.
+    if (position_ < bytes_.size() && bytes_[position_] == '\r') {
+        ++position_;
+        if (position_ < bytes_.size() && bytes_[position_] == '\n') ++position_;
+    } else if (position_ < bytes_.size() && bytes_[position_] == '\n') {
+        ++position_;
+    }
+    return line;
+}
+
+bool fileExists(const std::string& sjisPath) {
+    struct stat info {};
+    return ::stat(diskPath(sjisPath).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+std::optional<std::vector<std::uint8_t>> readFile(const std::string& sjisPath) {
+    std::FILE* file = std::fopen(diskPath(sjisPath).c_str(), "rb");
+    if (!file) return std::nullopt;
+    std::vector<std::uint8_t> bytes;
+    std::uint8_t buffer[65536];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) return std::nullopt;
+    return bytes;
+}
+
+bool writeFileAtomic(const std::string& sjisPath, const std::vector<std::uint8_t>& bytes) {
+    const std::string target = diskPath(sjisPath);
+    const std::string temporary = target + ".tmp";
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (ok) ok = std::rename(temporary.c_str(), target.c_str()) == 0;
+    if (!ok) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    syncFolder(folderOf(target));
+    return true;
+}
+
+bool removeFile(const std::string& sjisPath) { return ::unlink(diskPath(sjisPath).c_str()) == 0; }
+
+bool renameFile(const std::string& fromSjis, const std::string& toSjis) {
+    return std::rename(diskPath(fromSjis).c_str(), diskPath(toSjis).c_str()) == 0;
+}
+
+bool makeFolder(const std::string& sjisPath) {
+    const std::string path = diskPath(sjisPath);
+    if (::mkdir(path.c_str(), 0755) == 0) return true;
+    struct stat info {};
+    return errno == EEXIST && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// The suffix is compared without regard to ASCII case, as the game's
+// "*.rep" patterns were written for a case-blind file system.
+std::vector<std::string> listFiles(const std::string& sjisFolder, const std::string& suffix) {
+    std::vector<std::string> names;
+    const std::string folder = diskPath(sjisFolder);
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir) return names;
+    const std::string utf8Suffix = sjisToUtf8(suffix);
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name == "." || name == ".." || !endsWithIgnoringCase(name, utf8Suffix)) continue;
+        struct stat info {};
+        if (::stat((folder + "/" + name).c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+        names.push_back(utf8ToSjis(name));
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string diskPath(const std::string& sjisPath) {
+    // Convert first: a Shift-JIS trail byte may be 0x5C and is no separator.
+    std::string path = sjisToUtf8(sjisPath);
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path;
+}
+
+}  // namespace platform
