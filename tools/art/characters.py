@@ -71,17 +71,25 @@ def broom(ctx, x0, y0, x1, y1, lw, straw_len=0.22):
     ctx.restore()
 
 
+def broom_px(ctx, x0, y0, x1, y1, size):
+    """A broom in pixel coordinates; size is the pixel length of one figure unit."""
+    ctx.save()
+    ctx.scale(size, size)
+    broom(ctx, x0 / size, y0 / size, x1 / size, y1 / size, 1.0 / size, 0.22)
+    ctx.restore()
+
+
 def tomeri_broom(fig, layer):
     ctx, view, pose = fig.ctx, fig.view, fig.pose
     sweep = getattr(fig, "sweep_phase", 0.0)
     if pose == "sweep":
         swing = math.sin(2 * math.pi * sweep)
         if view == "front" and layer == "body":
-            broom(ctx, 0.08, -0.36, -0.08 + 0.22 * swing, -0.08, fig.lw)
+            broom(ctx, 0.08, -0.36, -0.08 + 0.22 * swing, -0.2, fig.lw)
         elif view == "back" and layer == "back":
-            broom(ctx, 0.06, -0.4, 0.0 + 0.24 * swing, -0.1, fig.lw)
+            broom(ctx, 0.06, -0.4, 0.0 + 0.24 * swing, -0.2, fig.lw)
         elif view == "side" and layer == "body":
-            broom(ctx, 0.16, -0.38, 0.3 + 0.08 * swing, -0.06, fig.lw)
+            broom(ctx, 0.16, -0.38, 0.3 + 0.08 * swing, -0.18, fig.lw)
         return
     if pose in ("damage", "barrier", "pray"):
         return
@@ -101,7 +109,7 @@ TOMERI = {"hair": P.TOMERI_HAIR, "top": P.SHRINE_WHITE, "skirt": P.SHRINE_RED, "
 
 
 def tomeri_frame(ctx, view, t=None, pose="stand", sweep=0.0, glow=0.0):
-    ctx.translate(40, 83)
+    ctx.translate(40, 84)
     if glow > 0:
         ellipse(ctx, 0, -34, 30 + 6 * glow, 40 + 6 * glow)
         ctx.set_source(radial(0, -34, 44, [(0, (255, 250, 230), 0.0), (0.75, (250, 240, 200), 0.35 * glow),
@@ -109,8 +117,8 @@ def tomeri_frame(ctx, view, t=None, pose="stand", sweep=0.0, glow=0.0):
         ctx.fill()
     from figure import Figure
     ctx.save()
-    ctx.scale(62, 62)
-    fig = Figure(ctx, TOMERI, view, t, pose, px=62)
+    ctx.scale(67, 67)
+    fig = Figure(ctx, TOMERI, view, t, pose, px=67)
     fig.sweep_phase = sweep
     fig.draw()
     ctx.restore()

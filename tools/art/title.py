@@ -7,7 +7,7 @@ import palette as P
 import required
 from canvas import ellipse, polygon, radial, set_colour, new_surface, rgba_of, save, save_keyed, linear, text, \
     avoid_colours, flatten_opaque
-from characters import TOMERI, broom, fuzzball
+from characters import TOMERI, broom_px, fuzzball
 from figure import Figure
 import ground
 
@@ -65,7 +65,7 @@ def title_logo():
          face="DejaVu Serif", anchor="centre", outline=(250, 246, 236), outline_width=8, fit_width=396)
     text(ctx, "~ a shrine maiden sweeps ~", 210, 150, 22, (70, 40, 40), face="DejaVu Serif", anchor="centre",
          italic=True, outline=(250, 246, 236), outline_width=4)
-    broom(ctx, 30, 170, 390, 160, 0.5, 0)
+    broom_px(ctx, 40, 172, 330, 164, 90)
     save_keyed(surf, "img/title_logo.png", required.KEY_YELLOW)
 
 
@@ -83,7 +83,7 @@ def studio_logo():
         set_colour(ctx, (250, 230, 150), 0.8 - 0.12 * k)
         ctx.fill()
     ctx.restore()
-    broom(ctx, 160, 60, 110, 120, 0.7, 0)
+    broom_px(ctx, 170, 50, 112, 118, 110)
     text(ctx, "Hokiboshi", 120, 200, 30, (40, 40, 60), face="DejaVu Serif", anchor="centre")
     text(ctx, "Works", 120, 228, 22, (200, 60, 60), face="DejaVu Serif", anchor="centre")
     save_keyed(surf, "img/circle_logo.bmp", required.KEY_YELLOW)
@@ -111,14 +111,7 @@ def icons():
         ellipse(ctx, 24, 24, 19, 19)
         set_colour(ctx, P.SHRINE_WHITE)
         ctx.fill()
-        broom(ctx, 34, 8, 16, 34, 0.9 if size == 48 else 2.0, 0)
-        ctx.save()
-        ctx.translate(16, 34)
-        ctx.rotate(math.atan2(26, -18) - math.pi / 2)
-        polygon(ctx, [(-4, 0), (4, 0), (9, 12), (-9, 12)])
-        set_colour(ctx, P.BROOM_STRAW)
-        ctx.fill()
-        ctx.restore()
+        broom_px(ctx, 36, 6, 18, 30, 60)
         rgba = rgba_of(surf)
         rgba[..., :3] = avoid_colours(rgba[..., :3].copy(), required.NO_BLUE_GREEN)
         save(rgba, "icon%d.png" % size)

@@ -159,8 +159,12 @@ def build_barrier():
     save_keyed(surf, "img/tomeri/barrier_0.png", required.KEY_GOLD)
     for name, soft in (("barrier_1", 1.0), ("barrier_2", 0.8), ("barrier_3", 0.6)):
         surf, ctx = new_surface(130, 235)
+        # a column of light: bright in the middle, fading to black (adds nothing) at the sides and top
         ctx.rectangle(0, 0, 130, 235)
-        ctx.set_source(linear(0, 0, 130, 0, [(0, (40, 40, 40), 1), (0.5, (235, 235, 235), soft), (1, (40, 40, 40), 1)]))
+        ctx.set_source(linear(0, 0, 130, 0, [(0, (0, 0, 0), 1), (0.5, (235, 235, 235), 1), (1, (0, 0, 0), 1)]))
+        ctx.fill()
+        ctx.rectangle(0, 0, 130, 235)
+        ctx.set_source(linear(0, 0, 0, 235, [(0, (0, 0, 0), 1), (0.45, (0, 0, 0), 1.0 - soft), (1, (0, 0, 0), 0.0)]))
         ctx.fill()
         save_keyed(surf, "img/tomeri/%s.png" % name, required.KEY_GOLD)
     for name, front in (("barrier_amulet_back", False), ("barrier_amulet_front", True)):
