@@ -1,4 +1,9 @@
 #include "world/world_objects.h"
 
-// The stage map and the player are created here once they exist.
-void CreateWorldObjects() {}
+#include "objects/player.h"
+#include "world/stage_map.h"
+
+void CreateWorldObjects() {
+    if (!stageMap) stageMap = new StageMap();
+    if (!player) player = new CPlayer();
+}

@@ -1,0 +1,14 @@
+#include "objects/enemy_factory.h"
+
+#include "objects/enemy.h"
+
+// Each enemy and boss class adds its case here as it joins the game.
+CEnemy* CreateStageEnemy(int type) {
+    switch (type) {
+        default: return nullptr;
+    }
+}
+
+CEnemy* CreateIntruderBoss() { return nullptr; }
+
+int IntruderDoorBreakTime(const CEnemy* intruder) { return 0; }
