@@ -19,7 +19,8 @@ public:
     int readByte();
     // One line without its end-of-line bytes (CR, LF or CR LF). At most
     // maxBytes - 1 bytes are returned; the rest of a longer line comes back
-    // as the next line, as a fixed buffer read would. Empty optional at the end.
+    // as the next line, as a fixed buffer read would (an end of line right
+    // after the cut belongs to the cut line). Empty optional at the end.
     std::optional<std::string> readLine(int maxBytes);
     bool atEnd() const { return position_ >= bytes_.size(); }
 

@@ -77,6 +77,8 @@ void setTransColor(int r, int g, int b) {
     colorKey.rgb = makeColor(r, g, b) & 0x00FFFFFFu;
 }
 
+void clearTransColor() { colorKey.active = false; }
+
 ImageHandle loadImage(const std::string& sjisPath) {
     auto surface = decode(sjisPath);
     if (!surface) return kInvalidHandle;

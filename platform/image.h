@@ -19,6 +19,8 @@ struct Surface {
 
 // Colour key used by every load from now on (initially none: nothing keyed).
 void setTransColor(int r, int g, int b);
+// No colour key for the loads from now on.
+void clearTransColor();
 
 // path is Shift-JIS, relative to the game folder. Tries the file as named.
 // Returns -1 when the file is missing or cannot be decoded.

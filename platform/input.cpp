@@ -214,6 +214,12 @@ void setInputScript(std::vector<ScriptStep> steps) {
     input.scriptMask = 0;
 }
 
+void clearInputScript() {
+    input.scripted = false;
+    input.script.clear();
+    input.scriptMask = 0;
+}
+
 bool inputScripted() { return input.scripted; }
 
 // Steps with a count of 0 hold for no pass at all.

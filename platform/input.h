@@ -29,6 +29,8 @@ struct ScriptStep {
     std::uint32_t mask;
 };
 void setInputScript(std::vector<ScriptStep> steps);
+// Back to the real keyboard and pad.
+void clearInputScript();
 bool inputScripted();
 // Called once per main-loop pass, before the game reads input.
 void advanceInputScript();

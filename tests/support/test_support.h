@@ -1,5 +1,6 @@
 // Helpers shared by the tests: scratch folders and running the game binary.
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -33,5 +34,17 @@ struct RunResult {
 };
 // Runs the game binary with the arguments (already quoted as needed) and collects its output.
 RunResult runGame(const std::string& arguments);
+
+}  // namespace testsupport
+
+namespace testsupport {
+
+// Tiny image files written by hand, so image tests need no encoder.
+// Pixels are 0xAARRGGBB, row-major. The BMP is 24-bit (alpha dropped); the PNG
+// is 8-bit RGBA with stored (uncompressed) deflate blocks.
+std::string bmp24(int width, int height, const std::uint32_t* pixels);
+std::string pngRgba(int width, int height, const std::uint32_t* pixels);
+// A PCM WAV file of 16-bit samples (interleaved when channels > 1).
+std::string wav16(int rate, int channels, const std::int16_t* samples, std::size_t sampleCount);
 
 }  // namespace testsupport
