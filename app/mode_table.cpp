@@ -2,6 +2,7 @@
 // do not exist yet leave their slot empty; the main loop then draws nothing
 // but the frame rate for that mode.
 #include "app/game_mode.h"
+#include "frontend/screens.h"
 
 namespace {
 
@@ -12,7 +13,12 @@ struct ModeEntry {
 
 // Filled in as the screens are written.
 constexpr ModeEntry kModeEntries[] = {
-    {GameMode::Opening, nullptr},
+    {GameMode::Opening, OpeningHandler},
+    {GameMode::Title, TitleHandler},
+    {GameMode::DifficultySelect, DifficultySelectHandler},
+    {GameMode::ExtraSelect, DifficultySelectHandler},
+    {GameMode::Options, OptionsHandler},
+    {GameMode::MusicRoom, MusicRoomHandler},
 };
 
 }  // namespace

@@ -1,0 +1,100 @@
+// The options screen: music and effect volumes, and the joypad buttons for
+// decide, bomb and pause. Everything is written to config.ini on leaving.
+#include <cstdio>
+
+#include "app/config.h"
+#include "app/game.h"
+#include "app/input.h"
+#include "app/sound.h"
+#include "frontend/menu.h"
+#include "frontend/options_rules.h"
+#include "frontend/screens.h"
+#include "platform/font.h"
+#include "platform/input.h"
+
+namespace {
+
+enum OptionLine : int { MusicVolume, EffectVolume, DecideButton, BombButton, PauseButton, ExitLine, kLineCount };
+
+struct Screen {
+    int cursor = 0;
+    int repeat = 0;
+};
+Screen screen;
+
+constexpr const char* kButtonLabels[3] = {"掃除/決定ボタン", "ボム/キャンセルボタン", "一時停止ボタン"};
+
+int lineY(int line) { return 80 + 40 * line; }
+
+void drawLine(int line, const std::string& text, int x = 50) {
+    platform::drawString(x, lineY(line), text, frontend::lineColour(line == screen.cursor), frontend::kDefaultFont);
+}
+
+void drawLines() {
+    char text[32];
+    std::snprintf(text, sizeof text, "BGM Vol. %3d%%", config.bgmVolume * 5);
+    drawLine(MusicVolume, text);
+    std::snprintf(text, sizeof text, "Se  Vol. %3d%%", config.seVolume * 5);
+    drawLine(EffectVolume, text);
+    for (int i = 0; i < 3; ++i) {
+        drawLine(DecideButton + i, sjis(kButtonLabels[i]));
+        std::snprintf(text, sizeof text, "%02d", config.padButtons[i]);
+        drawLine(DecideButton + i, text, 250);
+    }
+    drawLine(ExitLine, "Exit");
+}
+
+bool wantsToLeave(std::uint32_t pressed) {
+    if (screen.cursor == ExitLine) return (pressed & (BtnDecide | BtnBomb)) != 0;
+    const bool onVolume = screen.cursor == MusicVolume || screen.cursor == EffectVolume;
+    return onVolume && (pressed & BtnBomb);
+}
+
+void leave() {
+    requestSound(SeCancel);
+    SaveConfig();
+    input->setPadButtons(config.padButtons);
+    game->changeMode(GameMode::Title, true);
+    screen = Screen{};
+}
+
+void adjustVolumes(std::uint32_t held) {
+    const bool right = held & BtnRight, left = held & BtnLeft;
+    screen.repeat = frontend::nextVolumeRepeat(screen.repeat, right || left);
+    const bool step = (right || left) && screen.repeat == 0;
+    if (screen.cursor == MusicVolume) {
+        if (step) config.bgmVolume = static_cast<std::int8_t>(frontend::stepVolumeSetting(config.bgmVolume, right, left));
+        applySoundVolumes();
+    } else if (screen.cursor == EffectVolume && step) {
+        const int changed = frontend::stepVolumeSetting(config.seVolume, right, left);
+        if (changed == config.seVolume) return;
+        config.seVolume = static_cast<std::int8_t>(changed);
+        applySoundVolumes();
+        requestSound(SeCursor);  // so the new volume can be heard
+    }
+}
+
+void assignPressedPadButton() {
+    const int line = screen.cursor - DecideButton;
+    if (line < 0 || line > 2) return;
+    const int button = frontend::lowestPadButton(platform::joypadState());
+    if (button < 0) return;
+    if (frontend::assignPadButton(config.padButtons, line, button)) requestSound(SeDecide);
+}
+
+}  // namespace
+
+bool OptionsHandler() {
+    game->drawMenuBackdrop();
+    drawLines();
+    const std::uint32_t pressed = input->pressed();
+    if (wantsToLeave(pressed)) {
+        leave();
+        return false;
+    }
+    if (MenuCursorUpDown(screen.cursor, pressed, kLineCount, 0)) requestSound(SeCursor);
+    adjustVolumes(input->held());
+    assignPressedPadButton();
+    ++game->modeFrame;
+    return false;
+}

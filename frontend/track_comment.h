@@ -1,0 +1,31 @@
+// The music room's comments: "./stage/comment.txt", sections that start at a
+// line containing "//" followed by the section's number.
+#pragma once
+#include <array>
+#include <string>
+
+namespace frontend {
+
+constexpr int kCommentLines = 8;
+constexpr int kCommentLineChars = 127;  // longer lines are cut (at a whole character)
+using TrackComment = std::array<std::string, kCommentLines>;
+
+constexpr const char* kCommentFile = "./stage/comment.txt";
+
+// Sections: 0 for a track not heard yet, track + 1 for a heard track, -1 for "Exit".
+int commentKeyFor(int cursor, bool heard);
+
+// A header line holds "//"; its key is the number right after the first "//"
+// (leading blanks, an optional sign, the digits; 0 when there are none).
+bool isCommentHeader(const std::string& line);
+int commentHeaderKey(const std::string& line);
+
+// Fills the comment with the first section of the key (empty when none).
+// False when the file cannot be opened.
+bool readTrackComment(const std::string& sjisPath, int key, TrackComment& comment);
+
+}  // namespace frontend
+
+// The comment of the music room's cursor line (0-10 tracks, 11 "Exit").
+// A missing comment file is a fatal error; false then.
+bool LoadTrackComment(frontend::TrackComment& comment, int index);
