@@ -117,6 +117,12 @@ public:
     bool OpenReplayPath(const std::string& text);
     bool DropHandler();
 
+    // The side panel (app/hud.cpp).
+    void drawDigits(int x, int y, const std::string& text);
+    void buildSidePanel();
+    void drawHud(bool force);
+    void drawHudAndCount(bool force);
+
     void drawMenuBackdrop();
     void capturePauseBackdrop(int alpha);
     void freeStageTitle();
