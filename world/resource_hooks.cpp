@@ -1,8 +1,11 @@
 #include "world/resource_hooks.h"
 
+#include "world/sprite_sheets.h"
+#include "world/stage_resources.h"
+
 // Sprite sheets, stage pictures and dialog faces are loaded by their own
 // modules as they are written.
-void ConfigureSpriteSheets() {}
-void ReloadStageResources() {}
+void ConfigureSpriteSheets() { sheets::configureAll(); }
+void ReloadStageResources() { stage_resources::reload(); }
 void ReloadDialogFaces() {}
 void FreeScenarioImages() {}

@@ -115,6 +115,10 @@ void LoadResources(bool switchScreen) {
     createFonts();
     SharedImages& images = game->images;
     images = SharedImages{};
+    // Handle 0 is a real picture: every slot not loaded yet must say "none".
+    images.effectFrames.fill(-1);
+    images.barrierImages.fill(-1);
+    images.stageTitleFrames.fill(-1);
     makeEdgeTiles(images);
     makeScreens(images);
     loadSharedImages(images);
