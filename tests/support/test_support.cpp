@@ -83,7 +83,8 @@ std::uint32_t crc32(const std::string& bytes) {
 
 void pngChunk(std::string& out, const char* type, const std::string& data) {
     putBE32(out, std::uint32_t(data.size()));
-    const std::string typed = std::string(type, 4) + data;
+    std::string typed(type, 4);
+    typed.append(data);
     out += typed;
     putBE32(out, crc32(typed));
 }
