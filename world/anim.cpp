@@ -130,6 +130,7 @@ void AnimSet::load() {
 }
 
 void AnimSet::setFrames(const std::vector<AnimFrame>& rows) {
+    loaded_ = true;
     frameCount_ = int(std::min<std::size_t>(rows.size(), kAnimFrameRows));
     std::copy_n(rows.begin(), frameCount_, frames_.begin());
 }

@@ -43,7 +43,8 @@ public:
     // Draws the player's current cell (or its source rectangle) with (x, y) the bottom centre.
     void drawFrame(int x, int y, const AnimPlayer& player) const;
 
-    // For tests and the fuzz harness: use this table as if it had been read from a CSV.
+    // Uses this table as the sheet's frame table and counts the sheet as loaded
+    // (the loader's last step; tests set up sheets through it too).
     void setFrames(const std::vector<AnimFrame>& rows);
 
     const AnimFrame& frame(int row) const { return frames_[row]; }
