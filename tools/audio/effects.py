@@ -172,9 +172,10 @@ def bom28_a():
     n = n_of(1.1)
     rng = s.rng_for("bomb")
     rumble = s.lowpass(s.noise(n, rng), 900.0) * s.decay_env(n, 0.28, 0.002)
-    crack = s.highpass(s.noise(n, rng), 1500.0) * s.decay_env(n, 0.04, 0.0005)
+    crack = s.bandpass(s.noise(n, rng), 1200.0, 5000.0) \
+        * s.decay_env(n, 0.03, 0.0005)
     thump = s.sweep(120.0, 35.0, n, curve=5.0) * s.decay_env(n, 0.2, 0.001)
-    return 1.5 * rumble + 0.35 * crack + 0.9 * thump
+    return 1.5 * rumble + 0.15 * crack + 0.9 * thump
 
 
 def kurai():
@@ -216,7 +217,7 @@ def gamestart():
 
 def shakiecho():
     n = n_of(0.6)
-    swish = swept_noise(n, 300.0, 6000.0, 0.25, s.rng_for("barrier"))
+    swish = swept_noise(n, 250.0, 3500.0, 0.25, s.rng_for("barrier"))
     env = np.sin(np.pi * np.linspace(0.0, 1.0, n)) ** 1.5
     tone_up = s.sweep(300.0, 1800.0, n, curve=-3.0) * env * 0.3
     return echoes(swish * env + tone_up, 0.14, 0.5, 6)

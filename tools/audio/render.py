@@ -109,10 +109,22 @@ def voice_events(score, voice_name, sections):
     return events
 
 
+def metric_accent(beat, meter):
+    """Downbeats a little stronger than other beats, off-beats softer,
+    so repeated figures do not sound machine-flat."""
+    if abs(beat % meter) < 1e-6:
+        return 1.0
+    if abs(beat - round(beat)) < 1e-6:
+        return 0.92
+    return 0.84
+
+
 def render_voice(score, voice, events, length, spb, circular):
     out = np.zeros(length)
     for beat, beats, pitches, vel in events:
         start = int(round(beat * spb))
+        if not voice.is_drums:
+            vel *= metric_accent(beat, score.meter)
         held = beats * spb / s.SR * voice.legato
         for pitch in pitches:
             if voice.is_drums:

@@ -120,7 +120,10 @@ def sine(freq, n, phase0=0.0):
 def sweep(f_start, f_end, n, curve=4.0):
     """Sine whose pitch glides exponentially from f_start to f_end."""
     t = np.arange(n) / max(1, n - 1)
-    inst = f_end + (f_start - f_end) * np.exp(-curve * t)
+    # normalised so the glide lands exactly on f_end; curve < 0 glides
+    # slowly first and fast at the end
+    shape = (np.exp(-curve * t) - np.exp(-curve)) / (1.0 - np.exp(-curve))
+    inst = f_end + (f_start - f_end) * shape
     return np.sin(2 * np.pi * np.cumsum(inst) / SR)
 
 
