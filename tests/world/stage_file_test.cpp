@@ -1,0 +1,142 @@
+// The stage file: header, map, start position and object records, and the
+// damaged files the reader must survive.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/test_support.h"
+#include "world/stage_loader.h"
+#include "world/world_fixture.h"
+
+namespace {
+
+// A well-formed stage file: version 2, texts, an all-dirty map, start (250, 400).
+std::vector<std::uint8_t> stageBytes(const std::vector<std::vector<std::uint8_t>>& records = {}, int version = 2) {
+    std::vector<std::uint8_t> bytes = {std::uint8_t(version), 3, 'a', 'b', 'c', 8};
+    for (char c : std::string("back.bmp")) bytes.push_back(std::uint8_t(c));
+    bytes.push_back(0);
+    for (int i = 0; i < 900; ++i) bytes.push_back(i % 30 == 29 ? CellWall : CellDirty);
+    bytes.push_back(25);
+    bytes.push_back(40);
+    for (const auto& record : records) bytes.insert(bytes.end(), record.begin(), record.end());
+    return bytes;
+}
+
+std::vector<std::uint8_t> record(int type, int x, int y, const std::string& text = "") {
+    std::vector<std::uint8_t> bytes = {std::uint8_t(type), std::uint8_t(x), std::uint8_t(y), std::uint8_t(text.size())};
+    for (char c : text) bytes.push_back(std::uint8_t(c));
+    return bytes;
+}
+
+TEST(StageFile, ReadsHeaderMapAndStart) {
+    const ParsedStage stage = ParseStageFile(stageBytes());
+    ASSERT_EQ(stage.status, StageReadStatus::Ok);
+    EXPECT_EQ(stage.title, "abc");
+    EXPECT_EQ(stage.backgroundName, "back.bmp");
+    EXPECT_EQ(stage.startX, 250);
+    EXPECT_EQ(stage.startY, 400);
+    EXPECT_TRUE(stage.records.empty());
+    // Row 0 is forced to walls; rows 1..29 have 29 floor cells each.
+    for (int c = 0; c < 30; ++c) EXPECT_EQ(stage.cells[c], CellWall);
+    EXPECT_EQ(stage.floorCells, 29 * 29);
+}
+
+TEST(StageFile, VersionOtherThanTwoIsRefused) {
+    EXPECT_EQ(ParseStageFile(stageBytes({}, 1)).status, StageReadStatus::WrongVersion);
+    EXPECT_EQ(ParseStageFile(stageBytes({}, 3)).status, StageReadStatus::WrongVersion);
+    EXPECT_EQ(ParseStageFile({}).status, StageReadStatus::WrongVersion);
+}
+
+TEST(StageFile, RecordsUpToTypeAboveSeven) {
+    const auto bytes = stageBytes({record(0, 10, 20, "x"), record(5, 24, 12), record(8, 1, 1), record(0, 3, 3)});
+    const ParsedStage stage = ParseStageFile(bytes);
+    ASSERT_EQ(stage.records.size(), 2u);
+    EXPECT_EQ(stage.records[0].x, 100);
+    EXPECT_EQ(stage.records[0].y, 200);
+    EXPECT_EQ(stage.records[0].text, "x");
+    EXPECT_EQ(stage.records[1].type, 5);
+    EXPECT_FALSE(stage.recordCut);
+}
+
+TEST(StageFile, EveryCutInsideTheHeaderIsTruncated) {
+    const auto whole = stageBytes();
+    for (std::size_t size = 1; size < whole.size(); ++size) {
+        const ParsedStage stage = ParseStageFile(std::span(whole.data(), size));
+        EXPECT_EQ(stage.status, StageReadStatus::Truncated) << size;
+        EXPECT_TRUE(stage.records.empty());
+    }
+}
+
+TEST(StageFile, CutInsideARecordKeepsTheCompleteOnes) {
+    const auto whole = stageBytes({record(0, 10, 20), record(2, 24, 12, "hello")});
+    const std::size_t firstEnd = stageBytes({record(0, 10, 20)}).size();
+    for (std::size_t size = firstEnd + 1; size < whole.size(); ++size) {
+        const ParsedStage stage = ParseStageFile(std::span(whole.data(), size));
+        ASSERT_EQ(stage.status, StageReadStatus::Ok);
+        EXPECT_EQ(stage.records.size(), 1u) << size;
+        EXPECT_TRUE(stage.recordCut);
+    }
+}
+
+TEST(StageFile, TextLengthPastTheEndIsACutNotARead) {
+    auto bytes = stageBytes();
+    bytes[1] = 255;  // the title claims more bytes than the file holds
+    EXPECT_EQ(ParseStageFile(std::span(bytes.data(), 20)).status, StageReadStatus::Truncated);
+}
+
+TEST(StageFile, PathsForNormalAndSpecialStages) {
+    EXPECT_EQ(StageFilePath(0, false), "./stage/00.dat");
+    EXPECT_EQ(StageFilePath(7, false), "./stage/07.dat");
+    EXPECT_EQ(StageFilePath(0, true), "./ver1_10/stage/00.dat");
+}
+
+class StageReader : public worldtest::WorldTest {
+protected:
+    StageReader() : folder_("stagefile") {}
+    int read(const std::vector<std::uint8_t>& bytes) {
+        const auto path = folder_ / "stage.dat";
+        testsupport::writeFile(path, std::string(bytes.begin(), bytes.end()));
+        return ReadStageFile(path.string(), background_, hasKasrin_);
+    }
+    testsupport::ScratchFolder folder_;
+    std::string background_;
+    bool hasKasrin_ = true;
+};
+
+TEST_F(StageReader, MissingFileAndWrongVersionHaveTheirOwnResults) {
+    EXPECT_EQ(ReadStageFile((folder_ / "none.dat").string(), background_, hasKasrin_), -1);
+    EXPECT_EQ(read(stageBytes({}, 1)), -2);
+    const auto whole = stageBytes();
+    EXPECT_EQ(read(std::vector<std::uint8_t>(whole.begin(), whole.begin() + 500)), -2);  // cut in the map
+}
+
+TEST_F(StageReader, FillsTheMapAndThePlayerStart) {
+    EXPECT_EQ(read(stageBytes()), 29 * 29);
+    EXPECT_EQ(background_, "back.bmp");
+    EXPECT_EQ(stageMap->cell(5, 0), CellWall);
+    EXPECT_EQ(stageMap->cell(5, 1), CellDirty);
+    EXPECT_EQ(player->m_x, 250);
+    EXPECT_EQ(player->m_y, 400);
+    EXPECT_FALSE(hasKasrin_);
+}
+
+TEST_F(StageReader, LastBossRecordSetsTheBossKind) {
+    read(stageBytes({record(0, 1, 1), record(5, 1, 1), record(0, 1, 1)}));
+    EXPECT_EQ(StageBossKind, 5);
+    read(stageBytes({record(0, 1, 1), record(0, 2, 2)}));
+    EXPECT_EQ(StageBossKind, -1);
+    read(stageBytes({record(2, 1, 1), record(8, 1, 1), record(6, 1, 1)}));
+    EXPECT_EQ(StageBossKind, 2);  // type 8 ended the list
+}
+
+TEST_F(StageReader, KasrinRecordsAreNoted) {
+    read(stageBytes({record(3, 1, 1)}));
+    EXPECT_TRUE(hasKasrin_);
+    read(stageBytes({record(7, 1, 1)}));
+    EXPECT_TRUE(hasKasrin_);
+    read(stageBytes({record(4, 1, 1)}));
+    EXPECT_FALSE(hasKasrin_);
+}
+
+}  // namespace
