@@ -8,6 +8,7 @@
 #include "app/game.h"
 #include "app/input.h"
 #include "app/sound.h"
+#include "persist/score_file.h"
 #include "platform/font.h"
 #include "platform/image.h"
 #include "platform/input.h"
@@ -90,6 +91,7 @@ StartResult StartGame(const CommandLine& options) {
         showStartError("コンフィグファイルの書き込みに失敗しました");
         return StartResult::Failed;
     }
+    LoadScoreFile(kProgramVersion);
     if (!openWindow(options)) return StartResult::EndedQuietly;
     registerFont();
 

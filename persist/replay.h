@@ -88,12 +88,17 @@ enum class ReadError {
     Truncated,       // a stage record runs past the trailer or the end of the file
     BadFrameCount,   // negative or above 65535 frames
     BadRuns,         // run lengths overshoot the stage's frames
+    Unreadable,      // the file could not be opened
 };
 // English description for logs and the verifier.
 const char* describe(ReadError error);
 
 // Header check of the game: format id 286402 and a version not newer than ours.
 ReadError checkVersion(const std::uint8_t* bytes, std::size_t size, double programVersion);
+
+// The header at the start and the trailer in the last 64 bytes. False when
+// the bytes cannot hold both (the outputs are then left untouched).
+bool decodeHeaderAndTrailer(const std::uint8_t* bytes, std::size_t size, ReplayHeader& header, ReplayTrailer& trailer);
 
 // Reads one stage record at offset, never past limit (the trailer start).
 // Zero-length runs are skipped; a run overshooting the frames is BadRuns.
@@ -181,5 +186,5 @@ struct ReplaySummary {
     ReplayTrailer trailer;
     std::vector<ReplayStageSummary> stages;
 };
-// Empty when the file is missing, refused or damaged.
-std::optional<ReplaySummary> ReadReplaySummary(const std::string& path);
+// Empty when the file is missing, refused or damaged; error (when given) tells which.
+std::optional<ReplaySummary> ReadReplaySummary(const std::string& path, replay_format::ReadError* error = nullptr);

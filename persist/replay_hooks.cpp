@@ -1,13 +1,10 @@
+// The older hook names used by the game state and the main loop.
 #include "persist/replay_hooks.h"
 
-#include "platform/file.h"
+#include "persist/replay.h"
+#include "persist/score_file.h"
 
-// Recording and playback arrive with the replay files; until then live play
-// passes its input through unchanged and keeps the seed it drew.
-int ReplayFrameInput(int value, int elapsedMs) { return value; }
+void CloseReplayFiles() { DiscardTempReplay(); }
 
-int StageStartHook(int& seed) { return 0; }
-
-void CloseReplayFiles() { platform::removeFile("./replay/tmp"); }
-
-void FinishDemoRun() {}
+// A demo ends like any playback: the replay closes (the caller returns to the title).
+void FinishDemoRun() { FinishRun(false, true); }

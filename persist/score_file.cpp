@@ -1,16 +1,122 @@
+// The in-memory score file: progress, music flags and special records, with
+// the rule that every change that matters is written back at once.
 #include "persist/score_file.h"
+#include "persist/score_internal.h"
 
-#include <array>
+#include <algorithm>
 
 #include "app/game.h"
+#include "platform/file.h"
+#include "platform/system.h"
 
 namespace {
-// Tracks heard in this session (saved with the rest of the score file).
-std::array<bool, kTrackCount> heardTracks{};
-}  // namespace
 
-void MarkMusicHeard(int track) {
-    if (track >= 0 && track < kTrackCount) heardTracks[track] = true;
+constexpr const char* kScoreFileName = "global.dat";
+constexpr int kPeacefulStaffRoll = 5;  // progress position without a final-stage byte in the file
+
+ScoreFile scores;
+// Final-stage flag of progress position 5: memory only, clear at every start.
+bool peacefulFinalFlag = false;
+
+bool finalFlagSet(int position) {
+    return position == kPeacefulStaffRoll ? peacefulFinalFlag : scores.finalStageFlags[position] != 0;
 }
 
-bool MusicHeard(int track) { return track >= 0 && track < kTrackCount && heardTracks[track]; }
+void setFinalFlag(int position) {
+    if (position == kPeacefulStaffRoll) peacefulFinalFlag = true;
+    else scores.finalStageFlags[position] = 1;
+}
+
+bool validPosition(int position) { return position >= 0 && position <= kPeacefulStaffRoll; }
+
+// A progress beyond the last stage proves the final stage was reached; the
+// flag is set (and written) the first time anyone looks.
+void noteFinalStageReached(int position) {
+    if (scores.stageProgress[position] > 6 && !finalFlagSet(position)) {
+        setFinalFlag(position);
+        SaveScoreFile();
+    }
+}
+
+void makeBackup(double version, const std::vector<std::uint8_t>& original) {
+    const std::string backup = score_file::backupName(version);
+    if (platform::fileExists(backup)) return;
+    if (!platform::writeFileAtomic(backup, original))
+        platform::logLine(sjis("スコアファイルのバックアップを作成できませんでした\n"));
+}
+
+}  // namespace
+
+void LoadScoreFile(double version) {
+    ResetScoreFile();
+    const auto bytes = platform::readFile(kScoreFileName);
+    if (!bytes) return;
+    const score_file::ParseResult parsed = score_file::parseScoreFile(*bytes);
+    scores = parsed.data;
+    if (!parsed.problem.empty()) platform::logLine("global.dat: " + parsed.problem + "\n");
+    makeBackup(version, *bytes);
+}
+
+bool SaveScoreFile() {
+    if (platform::writeFileAtomic(kScoreFileName, score_file::serializeScoreFile(scores))) return true;
+    platform::logLine(sjis("スコアファイルの書き込みに失敗しました\n"));
+    return false;
+}
+
+const ScoreFile& CurrentScoreFile() { return scores; }
+
+ScoreFile& persist::mutableScoreFile() { return scores; }
+
+void ResetScoreFile() {
+    scores = ScoreFile{};
+    peacefulFinalFlag = false;
+    persist::clearPendingEntry();
+}
+
+int QueryProgress(int position, bool capped) {
+    if (!validPosition(position)) return 0;
+    noteFinalStageReached(position);
+    const int stored = scores.stageProgress[position];
+    if (capped && !finalFlagSet(position)) return std::min(stored, 5);
+    return stored;
+}
+
+void RaiseProgress(int position, int value) {
+    if (!validPosition(position) || value > 7) return;
+    noteFinalStageReached(position);
+    const int stored = scores.stageProgress[position];
+    const int current = finalFlagSet(position) ? stored : std::min(stored, 5);
+    if (current < value) {
+        scores.stageProgress[position] = value;
+        SaveScoreFile();
+    }
+}
+
+void MarkFinalStage(int difficulty) {
+    if (difficulty < 0 || difficulty >= kDifficultyRows) return;
+    if (scores.finalStageFlags[difficulty] != 0) return;
+    scores.finalStageFlags[difficulty] = 1;
+    SaveScoreFile();
+}
+
+void MarkMusicHeard(int track) {
+    if (track < 0 || track >= kTrackCount || scores.musicHeard[track] != 0) return;
+    scores.musicHeard[track] = 1;
+    SaveScoreFile();
+}
+
+bool IsMusicHeard(int track) { return track >= 0 && track < kTrackCount && scores.musicHeard[track] != 0; }
+
+bool MusicHeard(int track) { return IsMusicHeard(track); }
+
+void RaiseSpecialRecord(int index, int value) {
+    if (index < 0 || index >= kSpecialRecordCount) return;
+    if (value <= scores.specialRecords[index]) return;
+    scores.specialRecords[index] = value;
+    SaveScoreFile();
+}
+
+int GetSpecialRecord(int index) {
+    if (index < 0 || index >= kSpecialRecordCount) return 0;
+    return scores.specialRecords[index];
+}

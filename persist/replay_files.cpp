@@ -1,0 +1,94 @@
+// Saving and discarding the recording, the save refusal, and the read-only
+// look at replay files that the replay list needs.
+#include <cstring>
+#include <ctime>
+
+#include "app/config.h"
+#include "app/game.h"
+#include "persist/replay.h"
+#include "persist/replay_state.h"
+#include "platform/file.h"
+
+namespace {
+
+bool readReplayBytes(const std::string& path, std::vector<std::uint8_t>& bytes) {
+    auto read = platform::readFile(path);
+    if (!read) return false;
+    bytes = std::move(*read);
+    return true;
+}
+
+}  // namespace
+
+std::string ReplayPath(const std::string& name) {
+    if (name.empty()) return persist::kTempReplayPath;
+    // A full path (from the command line or a drop) is used as it is.
+    if (name.find(":\\") != std::string::npos || name.find('/') != std::string::npos) return name;
+    return "./replay/" + name;
+}
+
+bool SaveReplayAs(const std::string& path) {
+    persist::ReplaySession& s = persist::replaySession();
+    if (!s.recordingFile) return false;
+    s.trailer.totalScore = game->score;
+    std::memset(s.trailer.name, 0, sizeof s.trailer.name);
+    std::memcpy(s.trailer.name, config.playerName.data(), sizeof s.trailer.name - 1);
+    s.trailer.date = static_cast<std::int64_t>(std::time(nullptr));
+    const auto trailer = replay_format::encodeTrailer(s.trailer);
+    std::fwrite(trailer.data(), 1, trailer.size(), s.recordingFile);
+    CloseReplay();
+    platform::removeFile(path);
+    return platform::renameFile(persist::kTempReplayPath, path);
+}
+
+void DiscardTempReplay() {
+    CloseReplay();
+    platform::removeFile(persist::kTempReplayPath);
+}
+
+void SetPlaybackSpeedMode(int mode) { persist::replaySession().speedMode = mode == 1 ? 1 : 0; }
+int PlaybackSpeedMode() { return persist::replaySession().speedMode; }
+
+ReplayStopReason replayStopReason() { return persist::replaySession().stopReason; }
+void SetReplayStopReason(ReplayStopReason reason) { persist::replaySession().stopReason = reason; }
+
+std::string ReplaySaveRefusal() {
+    switch (persist::replaySession().stopReason) {
+        case ReplayStopReason::Recording: return {};
+        case ReplayStopReason::TooLong: return sjis("プレイ時間が長すぎるためリプレイを保存できません。");
+        case ReplayStopReason::Continued: return sjis("コンティニューしているためリプレイを保存できません");
+    }
+    return {};
+}
+
+void SetReplaySaveTarget(const std::string& path) { persist::replaySession().saveTarget = path; }
+const std::string& ReplaySaveTarget() { return persist::replaySession().saveTarget; }
+
+const ReplayTrailer& CurrentReplayTrailer() { return persist::replaySession().trailer; }
+void SetReplayCleared(bool cleared) { persist::replaySession().trailer.cleared = cleared ? 1 : 0; }
+
+bool CheckReplayVersion(const std::string& path) {
+    std::vector<std::uint8_t> bytes;
+    if (!readReplayBytes(path, bytes)) return false;
+    return replay_format::checkVersion(bytes.data(), bytes.size(), kProgramVersion) == replay_format::ReadError::None;
+}
+
+std::optional<ReplaySummary> ReadReplaySummary(const std::string& path, replay_format::ReadError* error) {
+    replay_format::ReadError ignored;
+    replay_format::ReadError& result = error ? *error : ignored;
+    std::vector<std::uint8_t> bytes;
+    if (!readReplayBytes(path, bytes)) {
+        result = replay_format::ReadError::Unreadable;
+        return std::nullopt;
+    }
+    replay_format::Replay replay;
+    result = replay_format::parseReplay(bytes, kProgramVersion, replay);
+    if (result != replay_format::ReadError::None) return std::nullopt;
+    ReplaySummary summary{replay.header, replay.trailer, {}};
+    for (const auto& stage : replay.stages) {
+        int milliseconds = 0;
+        for (std::uint8_t d : stage.durations) milliseconds += d;
+        summary.stages.push_back({stage.head.stage, stage.head.stagePoints, stage.head.frames, milliseconds});
+    }
+    return summary;
+}

@@ -1,0 +1,36 @@
+// The recording or playback in progress, shared by the replay sources.
+#pragma once
+#include <array>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "persist/replay.h"
+
+namespace persist {
+
+struct ReplaySession {
+    std::FILE* recordingFile = nullptr;      // ./replay/tmp while recording
+    std::vector<std::uint8_t> playbackBytes; // the whole replay while playing back
+    bool playbackOpen = false;
+    std::size_t readOffset = 0;              // next stage record in playbackBytes
+    double playbackVersion = 0;
+
+    std::array<std::uint8_t, kMaxStageFrames> inputs{};
+    std::array<std::uint8_t, kMaxStageFrames> durations{};
+    int frameIndex = 0;
+    int stageFrames = 0;                     // playback: frames recorded for this stage
+
+    StageHead pendingHead;
+    bool stageRecordPending = false;         // a started stage whose record is not written yet
+    ReplayTrailer trailer;
+    ReplayStopReason stopReason = ReplayStopReason::Recording;
+    int speedMode = 0;
+    std::string saveTarget;
+};
+
+ReplaySession& replaySession();
+
+constexpr const char* kTempReplayPath = "./replay/tmp";
+
+}  // namespace persist
