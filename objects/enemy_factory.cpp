@@ -1,10 +1,12 @@
 #include "objects/enemy_factory.h"
 
 #include "objects/enemy.h"
+#include "objects/kedama.h"
 
 // Each enemy and boss class adds its case here as it joins the game.
 CEnemy* CreateStageEnemy(int type) {
     switch (type) {
+        case 0: return new CKedama();
         default: return nullptr;
     }
 }
