@@ -3,6 +3,7 @@
 // but the frame rate for that mode.
 #include "app/game_mode.h"
 #include "frontend/screens.h"
+#include "play/play_modes.h"
 
 namespace {
 
@@ -19,6 +20,16 @@ constexpr ModeEntry kModeEntries[] = {
     {GameMode::ExtraSelect, DifficultySelectHandler},
     {GameMode::Options, OptionsHandler},
     {GameMode::MusicRoom, MusicRoomHandler},
+    {GameMode::StagePlay, StagePlayHandler},
+    {GameMode::BarrierFreeze, BarrierFreezeHandler},
+    {GameMode::BossEntrance, BossEntranceHandler},
+    {GameMode::StageIntroDialog, StageIntroDialogHandler},
+    {GameMode::StageClearDialog, StageClearDialogHandler},
+    {GameMode::StageTitle, StageTitleHandler},
+    {GameMode::StageClearTally, StageClearTallyHandler},
+    {GameMode::GameOver, GameOverHandler},
+    {GameMode::EndingDialog, EndingDialogHandler},
+    {GameMode::RunResult, RunResultHandler},
 };
 
 }  // namespace
