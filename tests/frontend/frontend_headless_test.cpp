@@ -122,6 +122,33 @@ TEST(Title, DecideOnExitEndsTheProgramWithStatusZero) {
     EXPECT_EQ(report.field("passes"), decidePass);
 }
 
+// The test folder holds no demo files, so the demo start shows up as the
+// replay-open error: the idle timer is seen to the exact frame.
+TEST(TitleIdle, StartsTheFirstDemoOnThe2702ndIdleFrame) {
+    GameFolder folder;
+    InputScript script;
+    script.skipToTitle();  // the title's frame 0 is pass 31
+    const int demoPass = script.passes() + 2701;
+    script.hold(0, 3000);
+    const Report waiting = folder.run(script, demoPass);
+    EXPECT_EQ(waiting.exitCode, 0) << waiting.err;
+    EXPECT_EQ(waiting.field("mode"), kTitle);
+    const Report started = folder.run(script, demoPass + 1);
+    EXPECT_EQ(started.exitCode, 1);
+    EXPECT_NE(started.err.find("リプレイファイルがオープンできません"), std::string::npos) << started.err;
+}
+
+TEST(TitleIdle, MovingTheCursorRestartsTheIdleCount) {
+    GameFolder folder;
+    InputScript script;
+    script.skipToTitle().hold(0, 100).press(kDown).press(kUp);
+    const int firstDemoPass = 31 + 2701;
+    script.hold(0, 3000);
+    const Report report = folder.run(script, firstDemoPass + 1);
+    EXPECT_EQ(report.exitCode, 0) << report.err;
+    EXPECT_EQ(report.field("mode"), kTitle);
+}
+
 // --- The difficulty screen ---
 
 struct StoredDifficultyCase {
@@ -174,6 +201,20 @@ TEST(DifficultySelect, PauseStartsTheGameAsDecideDoes) {
     EXPECT_EQ(report.field("difficulty"), 2);
     EXPECT_EQ(report.field("stage"), 0);
     EXPECT_NE(report.field("mode"), kDifficultySelect);
+}
+
+TEST(ExtraSelect, StartsTheExtraCourseWithoutTouchingTheStoredDifficulty) {
+    GameFolder folder;
+    folder.writeConfig(2);
+    folder.writeProgress({7});  // Easy played through: EXTRA is open
+    InputScript script;
+    // EXTRA, then Pause (which confirms too) in the very first frame of the screen.
+    script.skipToTitle().press(kDown).hold(kZ, 1).hold(kC, 1).hold(0, 5);
+    const Report report = folder.run(script, script.passes());
+    EXPECT_EQ(report.field("difficulty"), 4);
+    EXPECT_EQ(report.field("stage"), 0);
+    EXPECT_NE(report.field("mode"), kExtraSelect);
+    EXPECT_EQ(folder.readFile("config.ini").at(10), 2);
 }
 
 TEST(Practice, WithNothingClearedOnlyTheFirstStageCanBeChosen) {
