@@ -129,7 +129,9 @@ void playSound(SoundHandle sound, PlayType type) {
     SoundObject* object = soundOf(sound);
     if (!object) return;
     ++object->playCount;
-    if (audio.device == 0) return;  // no device: counted, never heard
+    // No device: counted, never heard. A loop still counts as playing until it
+    // is stopped, so the music logic behaves as it does with sound.
+    if (audio.device == 0 && type != PlayType::Loop) return;
     PlayingVoice* chosen = &object->voices.front();
     for (auto& playing : object->voices) {
         if (!playing.voice.active) {

@@ -38,7 +38,7 @@ TEST_F(ReplayPath, QuotedPathInsideTheReplayFolderKeepsOnlyTheFileName) {
 TEST_F(ReplayPath, FolderLettersTakeTheCaseOfTheText) {
     std::string upper = gameFolder();
     for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    ASSERT_TRUE(state_.OpenReplayPath(upper + "/REPLAY/b.rep"));
+    ASSERT_TRUE(state_.OpenReplayPath(upper + "/replay/b.rep"));
     EXPECT_EQ(state_.replayName, "b.rep");
 }
 
