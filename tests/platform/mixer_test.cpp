@@ -194,8 +194,11 @@ TEST(SoundTest, HeadlessSoundsLoadCountPlaysAndStaySilent) {
     ASSERT_NE(sound, platform::kInvalidHandle);
     EXPECT_EQ(platform::soundPlayCount(sound), 0);
     platform::playSound(sound, platform::PlayType::Background);
+    EXPECT_FALSE(platform::isSoundPlaying(sound)) << "a one-shot ends at once without a device";
     platform::playSound(sound, platform::PlayType::Loop);
     EXPECT_EQ(platform::soundPlayCount(sound), 2);
+    EXPECT_TRUE(platform::isSoundPlaying(sound)) << "a loop plays until stopped, as the music logic expects";
+    platform::stopSound(sound);
     EXPECT_FALSE(platform::isSoundPlaying(sound));
     platform::deleteSound(sound);
     EXPECT_EQ(platform::soundPlayCount(sound), 0);
