@@ -10,6 +10,7 @@
 #include "app/sound.h"
 #include "app/startup.h"
 #include "persist/replay_hooks.h"
+#include "persist/verify_replay.h"
 #include "platform/draw.h"
 #include "platform/font.h"
 #include "platform/input.h"
@@ -114,26 +115,36 @@ bool runPass(LoopState& loop, const CommandLine& options) {
 
 }  // namespace
 
-int RunGame(const CommandLine& options) {
+int RunGame(const CommandLine& given) {
+    CommandLine options = given;
+    ReplayVerifier verifier;
+    if (!options.verifyReplay.empty()) {
+        options.headless = true;  // a verification never opens a window
+        if (!verifier.load(options.verifyReplay)) return ReplayVerifier::kRefused;
+    }
     switch (StartGame(options)) {
         case StartResult::Running: break;
         case StartResult::EndedQuietly: return 0;
         case StartResult::Failed: return 1;
     }
+    if (verifier.active() && !verifier.begin()) return ReplayVerifier::kRefused;
     LoopState loop;
     bool ended = false;
     while (!ended && !platform::pumpMessages()) {
         if (options.frames >= 0 && loop.pass >= options.frames) break;
+        if (verifier.active() && verifier.finished(loop.pass)) break;
         ended = !runPass(loop, options);
     }
     if (!ended) {
         StopMusic();
         game->shutdown();
     }
-    if (options.report) {
+    if (options.report || verifier.active()) {
         RunReport run;
         run.passes = loop.pass;
+        if (verifier.active()) run.extraFields = verifier.reportFields();
         std::printf("%s\n", FormatReport(run).c_str());
     }
+    if (verifier.active() && !game->fatalErrorRaised) return verifier.exitStatus();
     return game->fatalErrorRaised ? 1 : 0;
 }

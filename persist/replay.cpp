@@ -8,6 +8,7 @@
 
 #include "app/game.h"
 #include "app/input.h"
+#include "objects/player.h"
 #include "persist/replay_state.h"
 #include "persist/score_file.h"
 #include "platform/file.h"
@@ -20,10 +21,15 @@ namespace {
 constexpr std::size_t kTrailerBytes = sizeof(ReplayTrailer);
 constexpr int kLastStageIndex = 7;  // the staff roll
 
-int boundGaugeFallback = 0;
-int boundAgeFallback = 0;
-int* boundGauge = &boundGaugeFallback;
-const int* boundAge = &boundAgeFallback;
+// The player's gauge and frame counter; tests bind their own.
+int* boundGauge = nullptr;
+const int* boundAge = nullptr;
+int gaugeWithoutPlayer = 0;
+
+int& playerGauge() {
+    if (boundGauge) return *boundGauge;
+    return player ? player->m_gauge : gaugeWithoutPlayer;
+}
 
 int stageBeingStarted = 0;
 
@@ -56,7 +62,7 @@ void startRecording() {
     s.trailer.practiceStage = game->practice ? game->stage : -1;
     game->recordWeekday = platform::localTime().weekday;
     s.trailer.weekday = game->recordWeekday;
-    *boundGauge = 1000;
+    playerGauge() = 1000;
     game->pointItems = 0;
     game->rulesVersion = game->version;
     ReplayHeader header;
@@ -76,6 +82,7 @@ void skipStages(int count) {
             return;  // the first stage to play then reports the damage
         game->score = wrappingAdd(game->score, stage.head.stagePoints);
         s.readOffset = stage.endOffset;
+        ++s.stagesRead;
     }
 }
 
@@ -104,6 +111,7 @@ bool startPlayback(const std::string& path, int skip) {
     s.playbackOpen = true;
     s.playbackVersion = header.version;
     s.readOffset = sizeof(ReplayHeader);
+    s.stagesRead = 0;
     game->difficulty = s.trailer.difficulty;
     game->lives = s.trailer.startingLives;
     game->practice = s.trailer.practiceStage >= 0;
@@ -123,12 +131,16 @@ persist::ReplaySession& persist::replaySession() {
 }
 
 void BindReplayPlayer(int* gauge, const int* age) {
-    boundGauge = gauge ? gauge : &boundGaugeFallback;
-    boundAge = age ? age : &boundAgeFallback;
+    boundGauge = gauge;
+    boundAge = age;
 }
 
-int ReplayPlayerGauge() { return *boundGauge; }
-int ReplayPlayerAge() { return *boundAge; }
+int ReplayPlayerGauge() { return playerGauge(); }
+
+int ReplayPlayerAge() {
+    if (boundAge) return *boundAge;
+    return player ? player->m_age : 0;
+}
 
 bool ReplayFileOpen() {
     const persist::ReplaySession& s = persist::replaySession();
@@ -165,6 +177,13 @@ bool OpenReplay(const std::string& name, int skip) {
     return true;
 }
 
+int ReplayStagesRead() { return persist::replaySession().stagesRead; }
+
+int ReplayFramesLeftInStage() {
+    const persist::ReplaySession& s = persist::replaySession();
+    return std::max(0, s.stageFrames - s.frameIndex);
+}
+
 bool StartRecording() { return OpenReplay("", 0); }
 
 int ReadStageRecord(int& seed) {
@@ -178,7 +197,7 @@ int ReadStageRecord(int& seed) {
     game->stage = stage.head.stage;
     game->lives = stage.head.lives;
     game->pointItems = stage.head.pointItems;
-    *boundGauge = stage.head.gauge;
+    playerGauge() = stage.head.gauge;
     seed = stage.head.seed;
     s.stageFrames = stage.head.frames;
     std::copy(stage.inputs.begin(), stage.inputs.end(), s.inputs.begin());
@@ -186,6 +205,7 @@ int ReadStageRecord(int& seed) {
     // The first frame of a stage never waits for the recorded load time.
     if (s.stageFrames > 0) s.durations[0] = 16;
     s.readOffset = stage.endOffset;
+    ++s.stagesRead;
     return 0;
 }
 
@@ -194,7 +214,7 @@ int StageStartHook(int& seed) {
     stageBeingStarted = game->stage;
     int result = 0;
     if (game->livePlay) {
-        s.pendingHead = StageHead{game->stage, 0, *boundGauge, seed, 0, game->lives, game->pointItems};
+        s.pendingHead = StageHead{game->stage, 0, playerGauge(), seed, 0, game->lives, game->pointItems};
         s.stageRecordPending = true;
         s.trailer.stageCount += 1;
     } else {

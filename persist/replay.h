@@ -158,6 +158,11 @@ void SetReplayStopReason(ReplayStopReason reason);
 void SetReplaySaveTarget(const std::string& path);
 const std::string& ReplaySaveTarget();
 
+// Stage records read in this playback (skipped ones included).
+int ReplayStagesRead();
+// Playback: recorded frames of the current stage not yet played.
+int ReplayFramesLeftInStage();
+
 // The trailer being filled (recording) or read (playback).
 const ReplayTrailer& CurrentReplayTrailer();
 void SetReplayCleared(bool cleared);
@@ -165,8 +170,8 @@ void SetReplayCleared(bool cleared);
 // Frames per second of the recording over its last 64-frame block (HUD during playback).
 extern int recordedSpeed;
 
-// The replay reads and restores the player's gauge and frame counter through these;
-// the world binds the player's m_gauge and m_age once it has created the player.
+// The player's m_gauge and m_age as the replay and the score file see them
+// (the global player; tests may bind other counters, nullptr unbinds).
 void BindReplayPlayer(int* gauge, const int* age);
 int ReplayPlayerGauge();
 int ReplayPlayerAge();

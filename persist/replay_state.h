@@ -14,6 +14,7 @@ struct ReplaySession {
     std::vector<std::uint8_t> playbackBytes; // the whole replay while playing back
     bool playbackOpen = false;
     std::size_t readOffset = 0;              // next stage record in playbackBytes
+    int stagesRead = 0;
     double playbackVersion = 0;
 
     std::array<std::uint8_t, kMaxStageFrames> inputs{};

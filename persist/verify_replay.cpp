@@ -1,0 +1,87 @@
+#include "persist/verify_replay.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "app/game.h"
+#include "app/input.h"
+#include "platform/input.h"
+#include "platform/file.h"
+#include "platform/text.h"
+
+namespace {
+
+// Dialogs, stage titles, tallies and fades are not in the recorded frames;
+// this many passes per stage is far more than any of them takes.
+constexpr long long kPassesPerStageOutsidePlay = 20000;
+// After the last recorded frame the run ends within a few screens (game-over
+// fade, tally, result); past this the score is taken as it stands.
+constexpr long long kPassesToEndTheRun = 3000;
+
+bool allFramesPlayed(std::size_t stages) {
+    return ReplayStagesRead() >= int(stages) && ReplayFramesLeftInStage() == 0;
+}
+
+// Decide tapped on every other pass moves the screens that wait for the
+// viewer (tally, result). Stage play ignores the devices during playback.
+void tapDecideEveryOtherPass(long long passes) {
+    std::vector<platform::ScriptStep> steps;
+    for (long long i = 0; i < passes / 2 + 1; ++i) {
+        steps.push_back({1, BtnDecide});
+        steps.push_back({1, 0});
+    }
+    platform::setInputScript(std::move(steps));
+}
+
+}  // namespace
+
+bool ReplayVerifier::load(const std::string& path) {
+    active_ = true;
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    sjisPath_ = platform::utf8ToSjis(error ? path : absolute.string());
+    const auto bytes = platform::readFile(sjisPath_);
+    if (!bytes) {
+        std::fprintf(stderr, "kesmaru: cannot read replay %s\n", path.c_str());
+        return false;
+    }
+    const auto result = replay_format::parseReplay(*bytes, kProgramVersion, replay_);
+    if (result != replay_format::ReadError::None) {
+        std::fprintf(stderr, "kesmaru: replay %s refused: %s\n", path.c_str(), replay_format::describe(result));
+        return false;
+    }
+    for (const auto& stage : replay_.stages) frames_ += stage.head.frames;
+    passBudget_ = frames_ + kPassesPerStageOutsidePlay * (long long)(replay_.stages.size() + 1);
+    return true;
+}
+
+bool ReplayVerifier::begin() {
+    game->livePlay = false;
+    game->demoPlay = false;
+    game->practice = false;
+    game->specialMode = false;
+    if (!OpenReplay(sjisPath_, 0)) return false;
+    SetPlaybackSpeedMode(0);
+    tapDecideEveryOtherPass(passBudget_);
+    game->startStage(0);
+    return !game->fatalErrorRaised;
+}
+
+bool ReplayVerifier::finished(long long passes) {
+    if (allFramesPlayed(replay_.stages.size())) ++passesAfterLastFrame_;
+    return game->mode == int(GameMode::ReplayList) || game->fatalErrorRaised || passes >= passBudget_ ||
+           passesAfterLastFrame_ > kPassesToEndTheRun;
+}
+
+std::string ReplayVerifier::reportFields() const {
+    char text[160];
+    std::snprintf(text, sizeof text, "\"replayStages\": %zu, \"replayFrames\": %lld, \"recordedScore\": %d",
+                  replay_.stages.size(), frames_, replay_.trailer.totalScore);
+    return text;
+}
+
+int ReplayVerifier::exitStatus() const {
+    const bool ended = game->mode == int(GameMode::ReplayList) || passesAfterLastFrame_ > kPassesToEndTheRun;
+    const bool playedToTheEnd = ended && !game->fatalErrorRaised && ReplayStagesRead() >= int(replay_.stages.size());
+    return playedToTheEnd && game->score == replay_.trailer.totalScore ? kMatched : kMismatched;
+}
