@@ -40,7 +40,7 @@ bool createRenderer() {
 
 void handleWindowEvent(const SDL_WindowEvent& event);
 
-// One event; returns false for the end of the program.
+// One event: the quit flag, keys, pads and dropped files.
 void handleEvent(const SDL_Event& event) {
     switch (event.type) {
     case SDL_QUIT:
