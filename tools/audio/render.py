@@ -119,10 +119,17 @@ def metric_accent(beat, meter):
     return 0.84
 
 
+def swung(beat, swing):
+    """Delays off-beat eighths by swing eighths for a lilting groove."""
+    if abs(beat % 1.0 - 0.5) < 1e-6:
+        return beat + swing * 0.5
+    return beat
+
+
 def render_voice(score, voice, events, length, spb, circular):
     out = np.zeros(length)
     for beat, beats, pitches, vel in events:
-        start = int(round(beat * spb))
+        start = int(round(swung(beat, score.swing) * spb))
         if not voice.is_drums:
             vel *= metric_accent(beat, score.meter)
         held = beats * spb / s.SR * voice.legato

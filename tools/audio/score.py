@@ -9,6 +9,7 @@ A score file holds, one per line (# after a space starts a comment):
                            tempo is fitted so the intro bars fill them
   reverb <seconds> <seed>  room size of the shared reverb
   echo   <beats> <feedback> <taps>
+  swing  <0..0.5>          off-beat eighths come this many eighths late
   voice  <name> <instrument|drums> vol=.. pan=.. rev=.. echo=.. oct=.. legato=..
   pattern <name>           followed by indented note lines
   section <name>           followed by indented "voice: items" lines
@@ -73,6 +74,7 @@ class Score:
         self.intro_samples = None
         self.reverb = (1.8, 1)
         self.echo = (0.75, 0.3, 3)
+        self.swing = 0.0
         self.voices = {}
         self.voice_order = []
         self.patterns = {}      # name -> list of (beat, beats, pitches, vel)
@@ -229,6 +231,8 @@ def read_score(path):
             score.reverb = (float(args[0]), int(args[1]))
         elif key == "echo":
             score.echo = (float(args[0]), float(args[1]), int(args[2]))
+        elif key == "swing":
+            score.swing = float(args[0])
         elif key == "voice":
             score.voices[args[0]] = Voice(args[0], args[1],
                                           parse_options(args[2:], where))
