@@ -23,7 +23,8 @@ protected:
         savedVolume_ = config.seVolume;
         config.seVolume = 10;
         platform::setInputScript({});
-        soundStep();
+        setMusicFade(1);
+        soundStep();  // forget requests of earlier tests, music back at full volume
     }
     ~PlayModes() override {
         platform::clearInputScript();

@@ -28,7 +28,8 @@ protected:
         platform::setInputScript({});
         savedVolume_ = config.seVolume;
         config.seVolume = 100;
-        soundStep();  // forget requests of earlier tests
+        setMusicFade(1);
+        soundStep();  // forget requests of earlier tests, music back at full volume
     }
     ~StagePlay() override {
         platform::clearInputScript();
