@@ -2,6 +2,12 @@
 // do not exist yet leave their slot empty; the main loop then draws nothing
 // but the frame rate for that mode.
 #include "app/game_mode.h"
+#include "frontend/continue_prompt.h"
+#include "frontend/name_entry.h"
+#include "frontend/pause.h"
+#include "frontend/replay_list.h"
+#include "frontend/replay_save.h"
+#include "frontend/score_view.h"
 #include "frontend/screens.h"
 #include "play/play_modes.h"
 
@@ -30,6 +36,13 @@ constexpr ModeEntry kModeEntries[] = {
     {GameMode::GameOver, GameOverHandler},
     {GameMode::EndingDialog, EndingDialogHandler},
     {GameMode::RunResult, RunResultHandler},
+    {GameMode::Pause, PauseHandler},
+    {GameMode::ContinuePrompt, ContinuePromptHandler},
+    {GameMode::ReplaySavePrompt, ReplaySavePromptHandler},
+    {GameMode::ReplayList, ReplayListHandler},
+    {GameMode::ReplayNameEntry, ReplayNameEntryHandler},
+    {GameMode::ScoreNameEntry, ScoreNameEntryHandler},
+    {GameMode::ScoreView, ScoreViewHandler},
 };
 
 }  // namespace

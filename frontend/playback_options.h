@@ -1,0 +1,29 @@
+// The playback options of a chosen replay: its stages with their points and
+// times, the stage to start from, and normal or slowdown-reproducing speed.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "persist/replay.h"
+
+namespace frontend {
+
+// The summary text: one line per stage, a total line and the version line.
+std::string formatReplayInfo(const ReplayHeader& header, const ReplayTrailer& trailer,
+                             const std::vector<ReplayStageSummary>& stages);
+// Reads the file and formats its summary. A file that cannot be read ends
+// the program (fatal error) and gives an empty text.
+std::string BuildReplayInfo(const std::string& fileName);
+
+// The lines of a text ('\n' separated; a last line without '\n' counts).
+std::vector<std::string> splitLines(const std::string& text);
+// Lines of the summary the stage cursor can choose (all but the last two).
+int choosableStageLines(const std::vector<std::string>& infoLines);
+
+// The options' sub-states inside the replay list.
+enum PlaybackStep : int { ChooseStage = 1, ChooseSpeed = 2 };
+
+// One frame of the options for the entry at that line of the list's page.
+void RunPlaybackOptions(const std::string& fileName, int lineOnPage);
+
+}  // namespace frontend

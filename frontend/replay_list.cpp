@@ -1,0 +1,197 @@
+#include "frontend/replay_list.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <vector>
+
+#include "app/game.h"
+#include "app/input.h"
+#include "app/sound.h"
+#include "frontend/menu.h"
+#include "frontend/playback_options.h"
+#include "frontend/replay_list_entry.h"
+#include "frontend/score_view.h"
+#include "persist/replay.h"
+#include "platform/file.h"
+#include "platform/font.h"
+#include "platform/system.h"
+
+namespace {
+
+using frontend::ReplayListEntry;
+
+constexpr int kTitleTrack = 0;
+
+struct ListState {
+    std::array<ReplayListEntry, frontend::kReplaysPerPage> page{};
+    int lines = 0;  // named entries on the page
+    int cursor = 0;
+    int pageNumber = 0;
+    int pageCount = 1;
+    bool built = false;
+};
+ListState list;
+int sortOrder = 0;  // kept for the whole run of the program
+
+void clearPage() {
+    list.page.fill(ReplayListEntry{});
+    list.lines = 0;
+}
+
+void buildSlotPage() {
+    for (int i = 0; i < frontend::kSaveSlots; ++i) list.page[i].fileName = frontend::slotFileName(i + 1);
+    list.cursor = 0;
+    list.pageCount = 1;
+}
+
+void buildNamedPage() {
+    list.page[0].fileName = game->replayName;
+    list.page[0].valid = true;
+    list.pageCount = 1;
+}
+
+void buildFolderPage() {
+    std::vector<ReplayListEntry> entries;
+    for (const std::string& name : platform::listFiles("./replay", ".rep")) {
+        ReplayListEntry entry;
+        entry.fileName = name;
+        frontend::BuildListLine(entry);
+        entries.push_back(std::move(entry));
+    }
+    frontend::sortReplayEntries(entries, sortOrder);
+    list.pageCount = frontend::replayPageCount(int(entries.size()));
+    list.pageNumber = std::min(list.pageNumber, list.pageCount - 1);
+    const int first = list.pageNumber * frontend::kReplaysPerPage;
+    for (int i = 0; i < frontend::kReplaysPerPage && first + i < int(entries.size()); ++i)
+        list.page[i] = entries[first + i];
+}
+
+void buildPage() {
+    clearPage();
+    const bool namedReplay = !game->livePlay && !game->replayName.empty();
+    if (game->livePlay) buildSlotPage();
+    else if (namedReplay) buildNamedPage();
+    else buildFolderPage();
+    if (!game->livePlay) game->replayName.clear();
+
+    for (ReplayListEntry& entry : list.page) {
+        if (entry.fileName.empty()) continue;
+        frontend::BuildListLine(entry);
+        list.lines += 1;
+    }
+    list.pageNumber = std::clamp(list.pageNumber, 0, list.pageCount - 1);
+    list.cursor = std::clamp(list.cursor, 0, std::max(0, list.lines - 1));
+    list.built = true;
+    // A replay given on the command line or dropped opens its options at once.
+    if (namedReplay && list.page[0].valid) {
+        list.cursor = 0;
+        game->setSubState(frontend::ChooseStage, true);
+    }
+}
+
+void drawSelectedFile() {
+    const ReplayListEntry& entry = list.page[list.cursor];
+    char recorded[32] = "-------------------";
+    if (entry.valid) {
+        const frontend::LocalDate when = frontend::localDateOf(entry.recorded);
+        std::snprintf(recorded, sizeof recorded, "%04d/%02d/%02d %02d:%02d:%02d", when.year, when.month, when.day,
+                      when.hour, when.minute, when.second);
+    }
+    char text[400];
+    std::snprintf(text, sizeof text, "FileName : %s Recorded : %s", entry.fileName.c_str(), recorded);
+    platform::drawString(30, 450, text, frontend::kWhite, frontend::kDefaultFont);
+}
+
+void drawHeader() {
+    platform::drawString(30, frontend::slideInY(50, game->subFrame + game->modeFrame),
+                         "       NAME             SCORE           FPS   DATE     DIFFICULTY", frontend::kWhite,
+                         frontend::kDefaultFont);
+}
+
+void drawPage() {
+    char pageText[32];
+    std::snprintf(pageText, sizeof pageText, "Page : %3d/%3d", list.pageNumber + 1, list.pageCount);
+    platform::drawString(490, 20, pageText, frontend::kWhite, frontend::kDefaultFont);
+    if (!game->livePlay) {
+        char sortText[96];
+        std::snprintf(sortText, sizeof sortText, sjis("%sでソート（Startで変更）").c_str(),
+                      frontend::sortOrderLabel(sortOrder).c_str());
+        platform::drawString(20, 20, sortText, frontend::kWhite, frontend::kDefaultFont);
+    }
+    for (int i = 0; i < list.lines; ++i)
+        platform::drawString(30, frontend::slideInY(75 + 18 * i, game->modeFrame), list.page[i].line,
+                             frontend::lineColour(i == list.cursor), frontend::kDefaultFont);
+}
+
+void chooseEntry() {
+    requestSound(SeDecide);
+    if (game->livePlay) {
+        SetReplaySaveTarget("./replay/" + list.page[list.cursor].fileName);
+        game->changeMode(GameMode::ReplayNameEntry, true);
+        // The darkened list stays behind the name entry.
+        game->capturePauseBackdrop(150);
+    } else if (list.page[list.cursor].valid) {
+        game->setSubState(frontend::ChooseStage, true);
+    }
+}
+
+void readButtons() {
+    const std::uint32_t pressed = input->pressed();
+    if (pressed & BtnDecide) {
+        chooseEntry();
+        return;
+    }
+    if (pressed & BtnBomb) {
+        game->changeMode(game->livePlay ? GameMode::ReplaySavePrompt : GameMode::Title, true);
+        requestSound(SeCancel);
+        return;
+    }
+    if (MenuCursorUpDown(list.cursor, pressed, list.lines, 0)) requestSound(SeCursor);
+    if (!game->livePlay && (pressed & BtnPause)) {
+        sortOrder = (sortOrder + 1) % frontend::kSortOrderCount;
+        list.built = false;
+        requestSound(SeCursor);
+    }
+    if (list.pageCount >= 2 && MenuCursorLeftRight(list.pageNumber, pressed, list.pageCount, 0)) {
+        list.built = false;
+        requestSound(SeCursor);
+    }
+}
+
+void runEmptyList() {
+    DrawTextCentered(230, frontend::kWhite, false, "%s", sjis("リプレイファイルがありません").c_str());
+    if (input->pressed() & (BtnDecide | BtnBomb)) game->changeMode(GameMode::Title, true);
+}
+
+void beginVisit() {
+    if (!game->livePlay) PlayMusic(kTitleTrack, 0);
+    list.built = false;
+    clearPage();
+    list.cursor = 0;
+    game->setSubState(0, true);
+    platform::setDropAccept(true);
+}
+
+}  // namespace
+
+bool ReplayListHandler() {
+    if (game->modeFrame == 0) beginVisit();
+    game->drawMenuBackdrop();
+    if (list.lines > 0) drawSelectedFile();
+    drawHeader();
+    if (game->subState == frontend::ChooseStage || game->subState == frontend::ChooseSpeed) {
+        frontend::RunPlaybackOptions(list.page[list.cursor].fileName, list.cursor);
+        return false;
+    }
+    platform::setDropAccept(true);
+    if (!list.built) buildPage();
+    drawPage();
+    if (game->DropHandler()) return false;  // the list starts again with the dropped file
+
+    const int modeBefore = game->mode;
+    if (list.lines > 0) readButtons();
+    else runEmptyList();
+    if (game->mode == modeBefore) game->modeFrame += 1;
+    return false;
+}

@@ -1,0 +1,135 @@
+#include "frontend/replay_list_entry.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#include "app/game.h"
+#include "platform/file.h"
+
+namespace frontend {
+
+namespace {
+
+constexpr int kKeyGapOfUnreadable = 2000;
+constexpr std::size_t kRecorderOffset = 7;  // after the label and two spaces
+constexpr std::size_t kRecorderWidth = 16;
+constexpr std::size_t kLabelBytes = 4;
+
+std::string formatLine(const std::string& label, const std::string& name, const std::string& score,
+                       const std::string& fps, const std::string& date, const std::string& difficulty) {
+    char line[256];
+    std::snprintf(line, sizeof line, "%-5s  %-*s %15s %5s %s %-8s", label.c_str(), int(kRecorderWidth), name.c_str(),
+                  score.c_str(), fps.c_str(), date.c_str(), difficulty.c_str());
+    return line;
+}
+
+std::string difficultyText(const ReplayTrailer& trailer, const std::array<std::string, 6>& names) {
+    const std::string& name = (trailer.difficulty >= 0 && trailer.difficulty < 6) ? names[trailer.difficulty] : "?";
+    if (trailer.practiceStage < 0) return name;
+    char text[64];
+    std::snprintf(text, sizeof text, "%s(S%d)", name.c_str(), trailer.practiceStage + 1);
+    return text;
+}
+
+// The slot labels first (so "USER" files follow the numbered slots), then the names.
+bool byLabelThenName(const ReplayListEntry& a, const ReplayListEntry& b) {
+    const int labels = a.line.compare(0, kLabelBytes, b.line, 0, kLabelBytes);
+    if (labels != 0) return labels < 0;
+    return a.fileName < b.fileName;
+}
+
+}  // namespace
+
+std::string slotFileName(int slot) {
+    char name[16];
+    std::snprintf(name, sizeof name, "%02d.rep", slot);
+    return name;
+}
+
+std::string slotLabel(const std::string& fileName) {
+    const auto digit = [&](std::size_t i) { return std::isdigit(static_cast<unsigned char>(fileName[i])) != 0; };
+    if (fileName.size() >= 3 && digit(0) && digit(1) && fileName[2] == '.') {
+        const int slot = (fileName[0] - '0') * 10 + (fileName[1] - '0');
+        if (slot >= 1 && slot <= kSaveSlots) return fileName.substr(0, 2);
+    }
+    return "USER";
+}
+
+void fillListLine(ReplayListEntry& entry, const ReplayTrailer* trailer, bool opened,
+                  const std::array<std::string, 6>& difficultyNames) {
+    const std::string label = slotLabel(entry.fileName);
+    if (!trailer) {
+        entry.line = formatLine(label, opened ? "(FUNNY DATA)" : "(NO ENTRY)", " ", "-----", "--------", "");
+        entry.difficultyKey = kUnreadableKey;
+        entry.valid = false;
+        entry.recorded = 0;
+        entry.score = 0;
+    } else {
+        char score[32], fps[32], date[32];
+        std::snprintf(score, sizeof score, "%10dpts", trailer->totalScore);
+        const double framesPerSecond =
+            trailer->recordedMs != 0 ? double(trailer->recordedFrames) * 1000.0 / double(trailer->recordedMs) : 0.0;
+        std::snprintf(fps, sizeof fps, "%5.2f", framesPerSecond);
+        const LocalDate when = localDateOf(trailer->date);
+        std::snprintf(date, sizeof date, "%02d/%02d/%02d", when.year - 2000, when.month, when.day);
+        const std::string name(trailer->name, strnlen(trailer->name, sizeof trailer->name - 1));
+        entry.line = formatLine(label, name, score, fps, date, difficultyText(*trailer, difficultyNames));
+        entry.difficultyKey = trailer->difficulty * 100 + (trailer->practiceStage >= 0 ? trailer->practiceStage : 0);
+        entry.valid = true;
+        entry.recorded = trailer->date;
+        entry.score = trailer->totalScore;
+    }
+    entry.recorder = entry.line.substr(kRecorderOffset, kRecorderWidth);
+}
+
+void BuildListLine(ReplayListEntry& entry) {
+    const auto bytes = platform::readFile(ReplayPath(entry.fileName));
+    ReplayHeader header;
+    ReplayTrailer trailer;
+    const bool readable = bytes &&
+                          replay_format::checkVersion(bytes->data(), bytes->size(), game->version) ==
+                              replay_format::ReadError::None &&
+                          replay_format::decodeHeaderAndTrailer(bytes->data(), bytes->size(), header, trailer);
+    fillListLine(entry, readable ? &trailer : nullptr, bytes.has_value(), game->difficultyNames);
+}
+
+std::string sortOrderLabel(int sortOrder) {
+    static const char* const kLabels[kSortOrderCount] = {"ファイル名", "難易度", "記録者", "記録時間"};
+    return sjis(kLabels[std::clamp(sortOrder, 0, kSortOrderCount - 1)]);
+}
+
+bool listedBefore(const ReplayListEntry& a, const ReplayListEntry& b, int sortOrder) {
+    // Unreadable files sit far above every real key: they always come last.
+    const std::int64_t keyGap = std::int64_t(a.difficultyKey) - std::int64_t(b.difficultyKey);
+    if (keyGap > kKeyGapOfUnreadable || keyGap < -kKeyGapOfUnreadable) return keyGap < 0;
+    switch (sortOrder) {
+        case 1:
+            if (a.difficultyKey != b.difficultyKey) return a.difficultyKey < b.difficultyKey;
+            return a.score > b.score;
+        case 2:
+            if (a.recorder != b.recorder) return a.recorder < b.recorder;
+            if (a.difficultyKey != b.difficultyKey) return a.difficultyKey < b.difficultyKey;
+            return byLabelThenName(a, b);
+        case 3: return a.recorded > b.recorded;
+        default: return byLabelThenName(a, b);
+    }
+}
+
+void sortReplayEntries(std::vector<ReplayListEntry>& entries, int sortOrder) {
+    std::sort(entries.begin(), entries.end(),
+              [sortOrder](const ReplayListEntry& a, const ReplayListEntry& b) { return listedBefore(a, b, sortOrder); });
+}
+
+int replayPageCount(int fileCount) { return std::max(1, (fileCount + kReplaysPerPage - 1) / kReplaysPerPage); }
+
+LocalDate localDateOf(std::int64_t seconds) {
+    const std::time_t time = static_cast<std::time_t>(seconds);
+    std::tm parts{};
+    localtime_r(&time, &parts);
+    return {parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec};
+}
+
+}  // namespace frontend
