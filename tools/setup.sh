@@ -6,7 +6,8 @@ set -eu
 cd "$(dirname "$0")/.."
 
 PACKAGES="build-essential cmake pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libvorbis-dev
-libgtest-dev libgmock-dev googletest libbenchmark-dev python3 python3-numpy python3-pil vorbis-tools sox"
+libgtest-dev libgmock-dev googletest libbenchmark-dev python3 python3-numpy python3-pil python3-cairo
+fonts-dejavu-core vorbis-tools sox"
 
 install_missing() {
     missing=""

@@ -26,16 +26,21 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Runs in a game folder of links to the shipped content, so whatever the game
+// writes (its log) never lands in the source tree.
 class ShippedContent : public ::testing::Test {
 protected:
-    ShippedContent() : previous_(fs::current_path()) {
-        fs::current_path(testsupport::dataDir());
+    ShippedContent() : folder_("shipped"), previous_(fs::current_path()) {
+        for (const auto& entry : fs::directory_iterator(testsupport::dataDir()))
+            fs::create_symlink(entry.path(), folder_ / entry.path().filename().string());
+        fs::current_path(folder_.path());
         game = &state_;
     }
     ~ShippedContent() override {
         fs::current_path(previous_);
         game = nullptr;
     }
+    testsupport::ScratchFolder folder_;
     fs::path previous_;
     CGame state_;
 };
