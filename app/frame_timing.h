@@ -6,6 +6,9 @@
 
 namespace frame_timing {
 
+// A drawn pass that ends sooner than this after its start was not held by a 60 Hz display.
+constexpr int kVsyncHeldMs = 14;
+
 // Frames are drawn every (frameSkip + 1)-th pass.
 bool isDrawnPass(long long pass, int frameSkip);
 // Milliseconds a drawn pass waits from its own start: 17, 16, 17 per three

@@ -104,8 +104,12 @@ bool runPass(LoopState& loop, const CommandLine& options) {
 
     if (game->drawThisFrame) {
         drawFpsAndPresent();
-        if (config.timerWait || config.frameSkip || platform::isHeadless())
-            platform::waitUntil(passStart + frame_timing::waitMs(loop.pass, config.frameSkip));
+        const int target = passStart + frame_timing::waitMs(loop.pass, config.frameSkip);
+        if (config.timerWait || config.frameSkip || platform::isHeadless()) platform::waitUntil(target);
+        // Paced by the display: a 60 Hz vertical blank holds present() for most of
+        // the frame. A faster display, or none at all, would run the game too fast,
+        // so such a pass waits out the frame time like the timer mode does.
+        else if (platform::nowMs() - passStart < frame_timing::kVsyncHeldMs) platform::waitUntil(target);
     }
     saveRequestedScreenshots(options, loop.pass);
     if (loop.fpsMeter.addPass(platform::nowMs() - passStart)) game->fps = loop.fpsMeter.fps();
