@@ -1,5 +1,6 @@
 #include "objects/enemy_factory.h"
 
+#include "bosses/frizel.h"
 #include "objects/enemy.h"
 #include "objects/kedama.h"
 
@@ -7,6 +8,7 @@
 CEnemy* CreateStageEnemy(int type) {
     switch (type) {
         case 0: return new CKedama();
+        case StageFrizel: return new CFrizel();
         default: return nullptr;
     }
 }
