@@ -89,30 +89,32 @@ void CGame::updateNextExtend() {
 
 int CGame::continuesLeft() const { return std::max(0, 3 - continuesUsed); }
 
-int CGame::byDifficulty(int easy, int normal, int hard, int lunatic, int extra) const {
-    if (staffRollStage) return easy;
-    switch (difficulty) {
+namespace {
+
+// One column of a five-value difficulty table; the staff roll plays at the Easy values.
+template <typename T>
+T pickByDifficulty(const CGame& state, T easy, T normal, T hard, T lunatic, T extra) {
+    if (state.staffRollStage) return easy;
+    switch (state.difficulty) {
         case 0: return easy;
         case 1: return normal;
         case 2: return hard;
         case 3: return lunatic;
         case 4: return extra;
     }
-    const_cast<CGame*>(this)->fatalError(sjis("不正な難易度です"), kErrorCaption);
-    return 0;
+    // Only a damaged replay can bring another difficulty.
+    const_cast<CGame&>(state).fatalError(sjis("不正な難易度です"), kErrorCaption);
+    return T{};
+}
+
+}  // namespace
+
+int CGame::byDifficulty(int easy, int normal, int hard, int lunatic, int extra) const {
+    return pickByDifficulty(*this, easy, normal, hard, lunatic, extra);
 }
 
 double CGame::byDifficulty(double easy, double normal, double hard, double lunatic, double extra) const {
-    if (staffRollStage) return easy;
-    switch (difficulty) {
-        case 0: return easy;
-        case 1: return normal;
-        case 2: return hard;
-        case 3: return lunatic;
-        case 4: return extra;
-    }
-    const_cast<CGame*>(this)->fatalError(sjis("不正な難易度です"), kErrorCaption);
-    return 0;
+    return pickByDifficulty(*this, easy, normal, hard, lunatic, extra);
 }
 
 int CGame::byDifficulty4(int easy, int normal, int hard, int lunatic) const {
