@@ -152,3 +152,22 @@ int RunGame(const CommandLine& given) {
     if (verifier.active() && !game->fatalErrorRaised) return verifier.exitStatus();
     return game->fatalErrorRaised ? 1 : 0;
 }
+
+int RunGameSteered(const CommandLine& options, const std::function<bool(long long pass)>& beforePass) {
+    switch (StartGame(options)) {
+        case StartResult::Running: break;
+        case StartResult::EndedQuietly: return 0;
+        case StartResult::Failed: return 1;
+    }
+    LoopState loop;
+    bool ended = false;
+    while (!ended && !platform::pumpMessages() && !game->fatalErrorRaised) {
+        if (!beforePass(loop.pass)) break;
+        ended = !runPass(loop, options);
+    }
+    if (!ended) {
+        StopMusic();
+        game->shutdown();
+    }
+    return game->fatalErrorRaised ? 1 : 0;
+}
