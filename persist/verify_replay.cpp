@@ -16,7 +16,7 @@ namespace {
 constexpr long long kPassesPerStageOutsidePlay = 20000;
 // After the last recorded frame the run ends within a few screens (game-over
 // fade, tally, result); past this the score is taken as it stands.
-constexpr long long kPassesToEndTheRun = 3000;
+constexpr long long kPassesToEndTheRun = 1200;
 
 bool allFramesPlayed(std::size_t stages) {
     return ReplayStagesRead() >= int(stages) && ReplayFramesLeftInStage() == 0;
