@@ -11,6 +11,8 @@
 # and the verifier must play the demo to its end with the recorded score.
 # The clock is pinned (faketime, UTC) so the files are the same on every run.
 set -euo pipefail
+# tools/demos/expected/demoK.world keeps the end of each recorded run (cleaned
+# cells, Tomeri's place and gauge, bullets) for the demo test.
 
 BUILD_DIR=$(cd "${1:?usage: $0 BUILD_DIR}" && pwd)
 SOURCE_DIR=$(cd "$(dirname "$0")/../.." && pwd)
@@ -50,6 +52,9 @@ for demo in 1 2 3; do
         { echo "demo $demo: the game binary played the script differently from the planner" >&2; exit 1; }
 
     cp "$recorded/replay/01.rep" "$SOURCE_DIR/data/demo$demo.dat"
+    # The world as the live run left it: playback must end in exactly this state.
+    grep -o '"\(cleanedCells\|playerX\|playerY\|gauge\|bullets\)": [^,}]*' "$WORK/report$demo.json" \
+        >"$SOURCE_DIR/tools/demos/expected/demo$demo.world"
     "$GAME" --verify-replay "$SOURCE_DIR/data/demo$demo.dat" --data "$recorded" >"$WORK/verify$demo.json" ||
         { echo "demo $demo: the verifier refused it: $(cat "$WORK/verify$demo.json")" >&2; exit 1; }
     echo "demo$demo.dat: $passes passes of input; $(cat "$WORK/verify$demo.json")"
