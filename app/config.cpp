@@ -71,7 +71,7 @@ bool LoadConfig() {
         if (!bytes) return false;
     }
     // A short file fills only its length; the rest keeps what the record held.
-    std::memcpy(&config, bytes->data(), std::min(bytes->size(), sizeof(Config)));
+    if (!bytes->empty()) std::memcpy(&config, bytes->data(), std::min(bytes->size(), sizeof(Config)));
     if (static_cast<std::uint8_t>(config.magic) == kConfigMagic) {
         ClampConfig(config);
         return true;
