@@ -121,12 +121,12 @@ private:
 };
 
 bool decodeWav(const std::string& utf8Path, std::vector<std::int16_t>& stereo44k, int* fileRate, int* fileChannels) {
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wavFormat{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(utf8Path.c_str(), &spec, &buffer, &length)) return false;
+    if (!SDL_LoadWAV(utf8Path.c_str(), &wavFormat, &buffer, &length)) return false;
     SDL_AudioCVT cvt{};
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 2, kMixRate) < 0) {
+    if (SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_S16SYS, 2, kMixRate) < 0) {
         SDL_FreeWAV(buffer);
         return false;
     }
@@ -139,8 +139,8 @@ bool decodeWav(const std::string& utf8Path, std::vector<std::int16_t>& stereo44k
     const int bytes = cvt.needed ? cvt.len_cvt : int(length);
     stereo44k.assign(reinterpret_cast<const std::int16_t*>(work.data()),
                      reinterpret_cast<const std::int16_t*>(work.data()) + (bytes / 4) * 2);
-    *fileRate = spec.freq;
-    *fileChannels = spec.channels;
+    *fileRate = wavFormat.freq;
+    *fileChannels = wavFormat.channels;
     return true;
 }
 

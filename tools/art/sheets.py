@@ -14,7 +14,7 @@ import required
 HEADER = "名前,時間"
 
 
-def spec_of(base):
+def slot_of(base):
     for sheet in required.SHEETS:
         if sheet["base"] == base:
             return sheet
@@ -23,12 +23,12 @@ def spec_of(base):
 
 class Sheet:
     def __init__(self, base):
-        spec = spec_of(base)
+        slot = slot_of(base)
         self.base = base
-        self.cell_w, self.cell_h = spec["cell"]
-        self.cols = spec["cols"]
-        self.key = spec["key"]
-        self.additive = spec["additive"]
+        self.cell_w, self.cell_h = slot["cell"]
+        self.cols = slot["cols"]
+        self.key = slot["key"]
+        self.additive = slot["additive"]
         self.rows = []  # (name, duration, draw)
 
     def add(self, name, duration, draw):
