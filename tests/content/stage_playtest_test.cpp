@@ -67,8 +67,9 @@ TEST_P(ShippedStage, PlaysAtEveryDifficultyAndTheBroomCleansIt) {
     ASSERT_EQ(lunatic.exitCode, 0);
     EXPECT_GT(swept.cleanable, 0);
     EXPECT_GT(swept.cleaned, idle.cleaned) << "sweeping left " << name << " no cleaner than standing still";
-    if (GetParam() == 0)
+    if (GetParam() == 0) {
         EXPECT_GE(swept.lives, 3) << "the first stage should cost at most two lives in its first forty seconds on Easy";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, ShippedStage, ::testing::Range(0, 7));
