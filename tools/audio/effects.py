@@ -23,8 +23,8 @@ def swept_noise(n, f_start, f_end, width, rng, frame=1024):
         pos = start / max(1, n - 1)
         centre = f_start * (f_end / f_start) ** pos
         gain = np.exp(-0.5 * ((freqs - centre) / (width * centre)) ** 2)
-        spec = np.fft.rfft(src[start:start + frame] * window) * gain
-        out[start:start + frame] += np.fft.irfft(spec, frame) * window
+        spectrum = np.fft.rfft(src[start:start + frame] * window) * gain
+        out[start:start + frame] += np.fft.irfft(spectrum, frame) * window
     return out[:n] / 0.75
 
 

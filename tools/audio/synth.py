@@ -143,18 +143,18 @@ def noise(n, rng):
 
 def lowpass(x, cutoff):
     """Zero-phase brick-ish lowpass done in the frequency domain."""
-    spec = np.fft.rfft(x)
+    spectrum = np.fft.rfft(x)
     freqs = np.fft.rfftfreq(len(x), 1.0 / SR)
-    spec *= 1.0 / (1.0 + (freqs / cutoff) ** 4)
-    return np.fft.irfft(spec, len(x))
+    spectrum *= 1.0 / (1.0 + (freqs / cutoff) ** 4)
+    return np.fft.irfft(spectrum, len(x))
 
 
 def highpass(x, cutoff):
-    spec = np.fft.rfft(x)
+    spectrum = np.fft.rfft(x)
     freqs = np.fft.rfftfreq(len(x), 1.0 / SR)
     ratio = (freqs / cutoff) ** 4
-    spec *= ratio / (1.0 + ratio)
-    return np.fft.irfft(spec, len(x))
+    spectrum *= ratio / (1.0 + ratio)
+    return np.fft.irfft(spectrum, len(x))
 
 
 def bandpass(x, low, high):
