@@ -18,16 +18,16 @@ from stage_bytes import StageBytesError, encode_stage   # noqa: E402
 from stage_table import STAGES, read_enabled_bosses      # noqa: E402
 
 
-def compile_stage(spec, enabled_bosses):
-    return encode_stage(load_level(spec.source), enabled_bosses)
+def compile_stage(entry, enabled_bosses):
+    return encode_stage(load_level(entry.source), enabled_bosses)
 
 
 def build_stages(data_dir):
     enabled = read_enabled_bosses()
-    for spec in STAGES:
-        target = os.path.join(data_dir, spec.dat)
+    for entry in STAGES:
+        target = os.path.join(data_dir, entry.dat)
         os.makedirs(os.path.dirname(target), exist_ok=True)
-        data = compile_stage(spec, enabled)
+        data = compile_stage(entry, enabled)
         with open(target, 'wb') as handle:
             handle.write(data)
     return len(STAGES)

@@ -44,15 +44,15 @@ def leading_integer(text):
     return sign * int(digits[:count]) if count else 0
 
 
-def check_records(spec, objects, expected_bosses, where):
+def check_records(entry, objects, expected_bosses, where):
     """Record count, boss order and placement texts; objects may come from a source or a file."""
     problems = []
     kinds = [placed.kind for placed in objects]
-    limit = MAX_RECORDS - (1 if spec.gets_intruder(kinds) else 0)
+    limit = MAX_RECORDS - (1 if entry.gets_intruder(kinds) else 0)
     if len(objects) > limit:
         reason = ' (the Extra intruder needs the last enemy slot)' if limit < MAX_RECORDS else ''
         problems.append(f'{where}: {len(objects)} object records, at most {limit}{reason}')
-    if not spec.may_have_enemies and objects:
+    if not entry.may_have_enemies and objects:
         problems.append(f'{where}: this stage must hold no enemies, found {len(objects)} records')
     bosses = [k for k in kinds if k != KEDAMA]
     if tuple(bosses) != tuple(expected_bosses):
@@ -62,7 +62,7 @@ def check_records(spec, objects, expected_bosses, where):
         problems.append(f'{where}: the boss must be the last record (the game takes the last '
                         f'non-fuzzball record as the stage boss)')
     texts = [placed.text for placed in objects if placed.kind != KEDAMA]
-    for wanted, text in zip(spec.boss_texts, texts):
+    for wanted, text in zip(entry.boss_texts, texts):
         text = text.decode(TEXT_ENCODING) if isinstance(text, bytes) else text
         if wanted == 'lone':
             if leading_integer(text) in (-1, 1, 2):
@@ -89,7 +89,7 @@ def check_placements(cells, objects, where):
     return problems
 
 
-def check_map(spec, cells, start_x, start_y, where):
+def check_map(entry, cells, start_x, start_y, where):
     problems = []
     bad_codes = sorted({code for code in cells if code > 3})
     if bad_codes:
@@ -107,7 +107,7 @@ def check_map(spec, cells, start_x, start_y, where):
         problems.append(f'{where}: player start ({start_x}, {start_y}) stands in a wall')
     else:
         problems += _unreachable(cells, start_x, start_y, where, '')
-    if spec.path == BUSH_STAGE:
+    if entry.path == BUSH_STAGE:
         problems += _check_bushes(cells, start_x, start_y, spots, where)
     return problems
 
@@ -143,18 +143,18 @@ def _check_bushes(cells, start_x, start_y, spots, where):
     return problems
 
 
-def check_background(spec, name_bytes, data_dir, where):
+def check_background(entry, name_bytes, data_dir, where):
     problems = []
     if len(name_bytes) > BACKGROUND_LIMIT:
         problems.append(f'{where}: background name is {len(name_bytes)} bytes, limit {BACKGROUND_LIMIT}')
     name = name_bytes.decode(TEXT_ENCODING, errors='replace')
-    if name != spec.background:
-        problems.append(f'{where}: background is {name!r}, the art is named {spec.background!r}')
+    if name != entry.background:
+        problems.append(f'{where}: background is {name!r}, the art is named {entry.background!r}')
     door = SHRINE_DOOR_MARK in name
-    if door != (spec.path == 'stage/02'):
+    if door != (entry.path == 'stage/02'):
         problems.append(f'{where}: only the puppeteer shrine stage may (and must) name '
                         f'"{SHRINE_DOOR_MARK}" in its background')
-    if (KURVELA_MARK in name) != (spec.path == 'stage/05'):
+    if (KURVELA_MARK in name) != (entry.path == 'stage/05'):
         problems.append(f'{where}: only the star-gazer stage may (and must) name '
                         f'"{KURVELA_MARK}" in its background')
     picture = os.path.join(data_dir, 'img', 'stage', name)
@@ -163,9 +163,9 @@ def check_background(spec, name_bytes, data_dir, where):
     return problems
 
 
-def check_stage(spec, data_dir, enabled):
-    where = spec.dat
-    path = os.path.join(data_dir, spec.dat)
+def check_stage(entry, data_dir, enabled):
+    where = entry.dat
+    path = os.path.join(data_dir, entry.dat)
     try:
         with open(path, 'rb') as handle:
             data = handle.read()
@@ -177,27 +177,27 @@ def check_stage(spec, data_dir, enabled):
         problems.append(f'{where}: record list ends early at a type byte above 7')
     if len(stage.title) > TITLE_LIMIT:
         problems.append(f'{where}: title is {len(stage.title)} bytes, limit {TITLE_LIMIT}')
-    problems += check_background(spec, stage.background, data_dir, where)
-    problems += check_map(spec, stage.cells, stage.start_x, stage.start_y, where)
-    problems += check_records(spec, stage.objects,
-                              [k for k in spec.bosses if k in enabled], where)
+    problems += check_background(entry, stage.background, data_dir, where)
+    problems += check_map(entry, stage.cells, stage.start_x, stage.start_y, where)
+    problems += check_records(entry, stage.objects,
+                              [k for k in entry.bosses if k in enabled], where)
     problems += check_placements(stage.cells, stage.objects, where)
-    problems += check_source(spec, data, enabled)
+    problems += check_source(entry, data, enabled)
     return problems
 
 
-def check_source(spec, data, enabled):
+def check_source(entry, data, enabled):
     """The source keeps every boss; the file must be exactly what the compiler makes of it."""
-    where = os.path.relpath(spec.source)
+    where = os.path.relpath(entry.source)
     try:
-        level = load_level(spec.source)
+        level = load_level(entry.source)
         compiled = encode_stage(level, enabled)
     except (OSError, LevelError, StageBytesError) as error:
         return [f'{where}: {error}']
-    problems = check_records(spec, level.objects, spec.bosses, where)
+    problems = check_records(entry, level.objects, entry.bosses, where)
     problems += check_placements(level.cells, level.objects, where)
     if compiled != data:
-        problems.append(f'{spec.dat}: differs from what build_stages.py makes of {where}; '
+        problems.append(f'{entry.dat}: differs from what build_stages.py makes of {where}; '
                         f'run python3 tools/stages/build_all.py')
     return problems
 
@@ -212,8 +212,8 @@ def main(argv):
         print(f'check_stages: {error}', file=sys.stderr)
         return 1
     problems = []
-    for spec in STAGES:
-        problems += check_stage(spec, argv[1], enabled)
+    for entry in STAGES:
+        problems += check_stage(entry, argv[1], enabled)
     for problem in problems:
         print(problem, file=sys.stderr)
     if problems:

@@ -28,7 +28,7 @@ def with_cells(rows, *changes):
     return [''.join(row) for row in grid]
 
 
-def spec(path):
+def stage_entry(path):
     return next(s for s in STAGES if s.path == path)
 
 
@@ -122,7 +122,7 @@ class BroomReach(unittest.TestCase):
 
 class MapRules(unittest.TestCase):
     def problems(self, rows, path='stage/00', start=(240, 440)):
-        return check_map(spec(path), cells_of(rows), *start, 'x')
+        return check_map(stage_entry(path), cells_of(rows), *start, 'x')
 
     def test_good_map_passes(self):
         self.assertEqual(self.problems(with_cells(OPEN_MAP, (5, 5, '*'))), [])
@@ -154,27 +154,27 @@ class RecordRules(unittest.TestCase):
         return [PlacedObject(k, 100, 100, '') for k in kinds]
 
     def test_intruder_needs_a_free_slot(self):
-        self.assertEqual(check_records(spec('stage/01'), self.objects(0, 0, 0, 0, 0, 0, 2), (2,), 'x'), [])
-        found = check_records(spec('stage/01'), self.objects(0, 0, 0, 0, 0, 0, 0, 2), (2,), 'x')
+        self.assertEqual(check_records(stage_entry('stage/01'), self.objects(0, 0, 0, 0, 0, 0, 2), (2,), 'x'), [])
+        found = check_records(stage_entry('stage/01'), self.objects(0, 0, 0, 0, 0, 0, 0, 2), (2,), 'x')
         self.assertIn('at most 7', ' '.join(found))
 
     def test_kasrin_stage_may_fill_all_eight(self):
-        found = check_records(spec('stage/06'), self.objects(0, 0, 0, 0, 0, 0, 0, 7), (7,), 'x')
+        found = check_records(stage_entry('stage/06'), self.objects(0, 0, 0, 0, 0, 0, 0, 7), (7,), 'x')
         self.assertEqual(found, [])
 
     def test_boss_must_be_last_and_the_right_one(self):
-        self.assertIn('last record', ' '.join(check_records(spec('stage/01'), self.objects(2, 0), (2,), 'x')))
-        self.assertIn('expected', ' '.join(check_records(spec('stage/01'), self.objects(0, 5), (2,), 'x')))
+        self.assertIn('last record', ' '.join(check_records(stage_entry('stage/01'), self.objects(2, 0), (2,), 'x')))
+        self.assertIn('expected', ' '.join(check_records(stage_entry('stage/01'), self.objects(0, 5), (2,), 'x')))
 
     def test_peaceful_stage_holds_no_enemy(self):
-        found = check_records(spec('ver1_10/stage/00'), self.objects(0), (), 'x')
+        found = check_records(stage_entry('ver1_10/stage/00'), self.objects(0), (), 'x')
         self.assertIn('no enemies', ' '.join(found))
 
     def test_special_boss_texts(self):
-        lone = spec('ver1_10/stage/02')
+        lone = stage_entry('ver1_10/stage/02')
         self.assertEqual(check_records(lone, [PlacedObject(7, 240, 120, '13')], (7,), 'x'), [])
         self.assertTrue(check_records(lone, [PlacedObject(7, 240, 120, '1')], (7,), 'x'))
-        pair = spec('ver1_10/stage/04')
+        pair = stage_entry('ver1_10/stage/04')
         good = [PlacedObject(7, 120, 120, '-1'), PlacedObject(7, 360, 120, '1')]
         self.assertEqual(check_records(pair, good, (7, 7), 'x'), [])
 
