@@ -13,12 +13,13 @@ HUD_FACE = "DejaVu Sans"
 
 # --- img/font.bmp: glyphs at fixed rectangles ---
 
-def glyph(ctx, string, x, y, w, h, size, colour=P.UI_TEXT, anchor="left", face=HUD_FACE, fit=True):
+def glyph(ctx, string, x, y, w, h, size, colour=P.UI_TEXT, anchor="left", face=HUD_FACE, fit=True, descent=4):
+    """A label in the box (x, y, w, h), its baseline `descent` pixels above the box's bottom."""
     ctx.save()
     ctx.rectangle(x, y, w, h)
     ctx.clip()
     ax = {"left": x + 1, "centre": x + w / 2, "right": x + w - 1}[anchor]
-    text(ctx, string, ax, y + h - 4, size, colour, face=face, anchor=anchor, outline=P.UI_DARK,
+    text(ctx, string, ax, y + h - descent, size, colour, face=face, anchor=anchor, outline=P.UI_DARK,
          outline_width=2.5, fit_width=(w - 3) if fit else None)
     ctx.restore()
 
@@ -38,13 +39,17 @@ def build_font():
               (4, "Lunatic", (230, 120, 230)), (5, "Extra", (250, 110, 110)))
     for row, word, colour in labels:
         glyph(ctx, word, 0, 25 * row, 95, 20, 17, colour, face="DejaVu Serif")
-    captions = ((6, "Hi-Score", 20), (7, "Score", 20), (8, "Time", 20), (9, "Player", 25),
-                (12, "Point/Next", 20), (13, "Barrier", 20))
-    for row, word, h in captions:
-        glyph(ctx, word, 0, 25 * row, 100, h, 14)
+    # The side panel shows only the top 20 pixels of every caption row, and
+    # the tally the same rows 25 high: the words sit wholly in the top 20,
+    # descenders included ("Player").
+    captions = ("Hi-Score", "Score", "Time", "Player")
+    for row, word in enumerate(captions, start=6):
+        glyph(ctx, word, 0, 25 * row, 100, 20, 14, descent=5)
+    glyph(ctx, "Point/Next", 0, 300, 100, 20, 14, descent=5)
+    glyph(ctx, "Barrier", 0, 325, 100, 20, 14, descent=5)
     # these two share their line with the value digits from x 530, so they stay 40 px short
-    glyph(ctx, "Chain", 0, 250, 42, 25, 12)
-    glyph(ctx, "Bank", 0, 275, 42, 25, 12)
+    glyph(ctx, "Chain", 0, 250, 42, 20, 12, descent=5)
+    glyph(ctx, "Bank", 0, 275, 42, 20, 12, descent=5)
     glyph(ctx, "WARNING!", 100, 25, 70, 20, 13, (255, 90, 80))
     tally = ((50, "Clear Bonus"), (75, "Time Bonus"), (100, "Difficulty ×"), (125, "Total"))
     for y, word in tally:
