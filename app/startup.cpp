@@ -105,6 +105,8 @@ StartResult StartGame(const CommandLine& options) {
     game->version = kProgramVersion;
     if (game->fatalErrorRaised) return StartResult::Failed;
 
-    if (!game->OpenReplayPath(options.replayPath)) game->changeMode(GameMode::Opening, true);
+    // The shell hands over the path in the system's encoding; the game keeps
+    // its texts as Shift-JIS, as it does for a file dropped on the window.
+    if (!game->OpenReplayPath(platform::utf8ToSjis(options.replayPath))) game->changeMode(GameMode::Opening, true);
     return StartResult::Running;
 }

@@ -109,14 +109,23 @@ bool IsMusicHeard(int track) { return track >= 0 && track < kTrackCount && score
 
 bool MusicHeard(int track) { return IsMusicHeard(track); }
 
+bool SpecialRecordInRange(int index, int value) {
+    if (value < 0) return false;
+    const bool cleaningRate = index == SpecialCleanRate2 || index == SpecialCleanRate3 || index == SpecialCleanRate4;
+    return !cleaningRate || value <= 100;
+}
+
 void RaiseSpecialRecord(int index, int value) {
     if (index < 0 || index >= kSpecialRecordCount) return;
-    if (value <= scores.specialRecords[index]) return;
+    if (value <= GetSpecialRecord(index)) return;
     scores.specialRecords[index] = value;
     SaveScoreFile();
 }
 
+// mended: a damaged record (negative, or a rate above 100 %) reads as no
+// record, so it neither shows nonsense, unlocks anything nor blocks a real one.
 int GetSpecialRecord(int index) {
     if (index < 0 || index >= kSpecialRecordCount) return 0;
-    return scores.specialRecords[index];
+    const int stored = scores.specialRecords[index];
+    return SpecialRecordInRange(index, stored) ? stored : 0;
 }

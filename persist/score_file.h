@@ -101,8 +101,11 @@ void MarkMusicHeard(int track);
 bool IsMusicHeard(int track);
 bool MusicHeard(int track);  // same as IsMusicHeard
 
+// A special record only ever rises. A stored value out of its range
+// (negative, or a cleaning rate above 100) is damage and reads as 0.
 void RaiseSpecialRecord(int index, int value);
 int GetSpecialRecord(int index);
+bool SpecialRecordInRange(int index, int value);
 
 // Best practice score of a slot; the special row in special mode or for a difficulty above 4.
 int PracticeBest(int difficulty, int slot);

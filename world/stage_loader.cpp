@@ -139,6 +139,7 @@ void LoadStage() {
     game->updateCleaning();
 
     game->markerStartFrame = 0;
+    game->fps = 0;  // the frame rate is measured afresh for every stage
     game->itemsSinceMiss = 0;
     game->itemsBanked = 0;
     game->stageScoreGained = 0;
