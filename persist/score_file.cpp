@@ -38,6 +38,13 @@ void noteFinalStageReached(int position) {
     }
 }
 
+// Times and survivals are never negative, cleaning rates never above 100 %.
+bool specialRecordInRange(int index, int value) {
+    if (value < 0) return false;
+    const bool cleaningRate = index == SpecialCleanRate2 || index == SpecialCleanRate3 || index == SpecialCleanRate4;
+    return !cleaningRate || value <= 100;
+}
+
 void makeBackup(double version, const std::vector<std::uint8_t>& original) {
     const std::string backup = score_file::backupName(version);
     if (platform::fileExists(backup)) return;
@@ -109,12 +116,6 @@ bool IsMusicHeard(int track) { return track >= 0 && track < kTrackCount && score
 
 bool MusicHeard(int track) { return IsMusicHeard(track); }
 
-bool SpecialRecordInRange(int index, int value) {
-    if (value < 0) return false;
-    const bool cleaningRate = index == SpecialCleanRate2 || index == SpecialCleanRate3 || index == SpecialCleanRate4;
-    return !cleaningRate || value <= 100;
-}
-
 void RaiseSpecialRecord(int index, int value) {
     if (index < 0 || index >= kSpecialRecordCount) return;
     if (value <= GetSpecialRecord(index)) return;
@@ -127,5 +128,5 @@ void RaiseSpecialRecord(int index, int value) {
 int GetSpecialRecord(int index) {
     if (index < 0 || index >= kSpecialRecordCount) return 0;
     const int stored = scores.specialRecords[index];
-    return SpecialRecordInRange(index, stored) ? stored : 0;
+    return specialRecordInRange(index, stored) ? stored : 0;
 }

@@ -105,7 +105,6 @@ bool MusicHeard(int track);  // same as IsMusicHeard
 // (negative, or a cleaning rate above 100) is damage and reads as 0.
 void RaiseSpecialRecord(int index, int value);
 int GetSpecialRecord(int index);
-bool SpecialRecordInRange(int index, int value);
 
 // Best practice score of a slot; the special row in special mode or for a difficulty above 4.
 int PracticeBest(int difficulty, int slot);
