@@ -74,8 +74,9 @@ void CLaser::Update() {
     if (t < m_growFrames) {
         m_widthFactor = double(t) / m_growFrames;
     } else if (t > m_fullEnd) {
-        // Shrinking runs twice as fast as the growth did.
-        m_widthFactor = 1 - 2.0 * (t - m_fullEnd) / m_growFrames;
+        // Shrinking runs twice as fast as the growth did; a beam that never
+        // grew vanishes at once.
+        m_widthFactor = m_growFrames > 0 ? 1 - 2.0 * (t - m_fullEnd) / m_growFrames : 0;
         if (m_widthFactor <= 0) {
             m_state = 1;
             return;

@@ -55,6 +55,19 @@ TEST_F(Laser, GrowsHoldsAndShrinksTwiceAsFast) {
     EXPECT_EQ(laser->m_age, 130) << "the update ends where the beam dies";
 }
 
+TEST_F(Laser, ABeamThatNeverGrewHoldsItsFullFramesThenVanishes) {
+    auto* laser = new CLaser(nullptr, 100, 200, 40, 200, 0, 0, 3, true, 255, 0, 0, nullptr, 0);
+    AddBullet(laser);
+    putPlayerCentre(470, 20);
+    for (int age = 0; age <= 3; ++age) {
+        laser->Update();
+        EXPECT_EQ(laser->m_widthFactor, 1) << "age " << age;
+        EXPECT_EQ(laser->m_state, 0) << "age " << age;
+    }
+    laser->Update();
+    EXPECT_EQ(laser->m_state, 1) << "no growth to mirror: gone in one frame";
+}
+
 TEST_F(Laser, ACentredBeamGrowsInLengthWithItsWidth) {
     auto* laser = new CLaser(nullptr, 200, 200, 40, 200, 0, 40, 70, false, 255, 0, 0, nullptr, 0);
     AddBullet(laser);
