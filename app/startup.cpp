@@ -35,7 +35,7 @@ const char* enterGameFolder(const CommandLine& options, platform::FolderPlan& pl
         std::fprintf(stderr, "kesmaru: no game data in %s\n", plan.dataFolder.c_str());
         return "起動エラー";
     }
-    switch (platform::mediumOf(".")) {
+    switch (platform::mediumOf(platform::dataFolder())) {
         case platform::MediumKind::Unknown: return "ドライブの種類が判断できません";
         case platform::MediumKind::OpticalDisc: return "CDドライブから直接起動しないでください";
         case platform::MediumKind::Fixed: break;
