@@ -129,6 +129,7 @@ SINGLE_IMAGES = {
     "img/rightback2.bmp": (KEY_GREEN, ("exact", 160, 480), ()),
     "icon16.png": (None, ("exact", 16, 16), ()),
     "icon48.png": (None, ("exact", 48, 48), ()),
+    "icon256.png": (None, ("exact", 256, 256), ()),
 }
 for _i in range(1, 19):
     SINGLE_IMAGES["img/Effects/kyupin %03d.png" % _i] = (KEY_BLACK, ("range", 64, 800, 64, 800), ())

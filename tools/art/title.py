@@ -1,4 +1,4 @@
-"""Title picture, title logo, the studio logo of the opening, the sweeping girl, window icons."""
+"""Title picture, title logo, the studio logo of the opening, the sweeping girl, the icons."""
 import math
 
 import numpy as np
@@ -101,7 +101,8 @@ def sweeping_girl():
 
 
 def icons():
-    for size in (16, 48):
+    """The window icons (16 and 48) and the large one the desktop's icon theme gets (256)."""
+    for size in (16, 48, 256):
         surf, ctx = new_surface(size, size)
         s = size / 48.0
         ctx.scale(s, s)
