@@ -5,7 +5,8 @@ usage: check_art.py DATA_DIR
 
 Reports one line per problem and exits with status 1 if there is any: a missing picture,
 a sheet whose size is not a whole grid of its cells, a frame table the game would misread
-or that lacks an animation name, or a colour-key pixel where it would punch a hole.
+or that lacks an animation name, a colour-key pixel where it would punch a hole, or a
+staff-roll credit piece left blank (or art outside the pieces, where it never shows).
 """
 import os
 import sys
