@@ -16,8 +16,8 @@
 #include "platform/timer.h"
 #include "world/dialog.h"
 #include "world/resources.h"
+#include "world/staff_roll.h"
 #include "world/stage_map.h"
-#include "world/staff_roll_hooks.h"
 
 int StageBossKind = -1;
 CEnemy* IntruderBoss = nullptr;
