@@ -74,7 +74,7 @@ def studio_logo():
     ctx.arc(120, 100, 70, 0, 2 * math.pi)
     set_colour(ctx, (36, 40, 80))
     ctx.fill()
-    # a broom crossing the sky as a comet: "hokiboshi"
+    # a broom crossing the sky as a comet
     ctx.save()
     ctx.translate(120, 100)
     ctx.rotate(-0.6)
@@ -84,8 +84,9 @@ def studio_logo():
         ctx.fill()
     ctx.restore()
     broom_px(ctx, 170, 50, 112, 118, 110)
-    text(ctx, "Hokiboshi", 120, 200, 30, (40, 40, 60), face="DejaVu Serif", anchor="centre")
-    text(ctx, "Works", 120, 228, 22, (200, 60, 60), face="DejaVu Serif", anchor="centre")
+    # the makers are the project itself: no invented studio
+    text(ctx, "Kesmaru", 120, 200, 30, (40, 40, 60), face="DejaVu Serif", anchor="centre")
+    text(ctx, "developers", 120, 228, 22, (200, 60, 60), face="DejaVu Serif", anchor="centre")
     save_keyed(surf, "img/circle_logo.bmp", required.KEY_YELLOW)
 
 
