@@ -45,6 +45,8 @@ public:
     CKurvela();
 
     void Update() override;
+    // The base move, held so that her whole body stays on the field.
+    int Move(double dx, double dy) override;
     void Place(int x, int y, const std::string& extra) override;
     void HashState(const StateSink& sink) const override;
 

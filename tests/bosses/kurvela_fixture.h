@@ -5,6 +5,8 @@
 #include <cmath>
 #include <vector>
 
+#include "app/config.h"
+#include "app/sound.h"
 #include "bosses/kurvela.h"
 #include "boss_fixture.h"
 #include "objects/laser.h"
@@ -22,6 +24,9 @@ inline double angleGap(double a, double b) { return std::remainder(a - b, 2 * kP
 class KurvelaTest : public BossTest {
 protected:
     KurvelaTest() {
+        savedVolume_ = config.seVolume;
+        config.seVolume = 10;  // sound requests are kept only while effects are heard
+        soundStep();
         using worldtest::row;
         const std::vector<AnimFrame> colours = {row("blue", 10),   row("red", 10),    row("green", 10),
                                                 row("aqua", 10),   row("purple", 10), row("yellow", 10),
@@ -40,6 +45,8 @@ protected:
         stageMap->prepare(1, 1);
         setRate(0);
     }
+
+    ~KurvelaTest() override { config.seVolume = savedVolume_; }
 
     // Cleans exactly `percent` of the 100 floor cells.
     void setRate(int percent) {
@@ -89,6 +96,9 @@ protected:
             if (auto* object = dynamic_cast<T*>(slot.get())) found.push_back(object);
         return found;
     }
+
+private:
+    decltype(config.seVolume) savedVolume_ = 0;
 };
 
 }  // namespace bosstest

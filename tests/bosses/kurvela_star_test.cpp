@@ -23,6 +23,8 @@ TEST_F(KurvelaStar, ThreeStarsFiftyFramesIntoEachPeriodThenHerWalk) {
     platform::seedRand(70);
     CKurvela* kurvela = placeKurvela();
     standAt(*kurvela, 1);
+    kurvela->m_x = 240;  // in the middle of the field, where no edge stops her drifts
+    kurvela->m_y = 240 + 37;
     begin(*kurvela, KurvelaLaserStar);
     std::vector<int> starFrames, rounds;
     int updates = 0;

@@ -228,6 +228,47 @@ TEST_F(KurvelaWalk, ADriftLeansTowardHerWaypointByItsDrawnHeading) {
     }
 }
 
+struct EdgeCase {
+    int waypoint;
+    double dx, dy;          // a drift step out of the field
+    double stopX, stopFeet;  // where her cell meets the field's edge
+};
+std::ostream& operator<<(std::ostream& out, const EdgeCase& c) { return out << "waypoint " << c.waypoint; }
+
+class DriftAtTheEdge : public KurvelaWalk, public ::testing::WithParamInterface<EdgeCase> {};
+
+TEST_P(DriftAtTheEdge, KeepsHerWholeBodyOnTheField) {
+    const EdgeCase& c = GetParam();
+    CKurvela* kurvela = placeKurvela();
+    standAt(*kurvela, c.waypoint);
+    for (int i = 0; i < 300; ++i) kurvela->Move(c.dx, c.dy);
+    EXPECT_DOUBLE_EQ(kurvela->m_x, c.stopX);
+    EXPECT_DOUBLE_EQ(kurvela->m_y, c.stopFeet);
+}
+
+INSTANTIATE_TEST_SUITE_P(Edges, DriftAtTheEdge,
+                         ::testing::Values(EdgeCase{0, 0, -0.5, 240, 75}, EdgeCase{1, -0.5, 0, 40, 277},
+                                           EdgeCase{2, 0.5, 0, 440, 277}, EdgeCase{3, 0, 0.5, 240, 480},
+                                           EdgeCase{0, -0.5, -0.5, 90, 75}));
+
+TEST_F(KurvelaWalk, HerAttacksFromTheTopNeverHideHerAboveTheField) {
+    setRate(50);
+    for (std::uint32_t seed = 1; seed <= 12; ++seed) {
+        platform::seedRand(seed);
+        ClearObjectTables();
+        CKurvela* kurvela = placeKurvela();
+        standAt(*kurvela, 0);
+        begin(*kurvela, seed % 2 ? KurvelaWedgeSpirals : KurvelaLaserStar);
+        for (int i = 0; i < 1500 && kurvela->m_state != KurvelaWalking; ++i) {
+            run(*kurvela, 1);
+            clearBullets();
+            ASSERT_GE(kurvela->m_y, kurvela->m_height) << "seed " << seed << " frame " << i;
+            ASSERT_GE(kurvela->m_x, 40) << "seed " << seed;
+            ASSERT_LE(kurvela->m_x, 440) << "seed " << seed;
+        }
+    }
+}
+
 TEST_F(KurvelaWalk, SheBobsFivePixelsOverAboutHundredFiftySevenFrames) {
     CKurvela* kurvela = placeKurvela();
     for (int age = 0; age < 200; ++age) {
