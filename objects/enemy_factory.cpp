@@ -1,6 +1,7 @@
 #include "objects/enemy_factory.h"
 
 #include "bosses/frizel.h"
+#include "bosses/kurvela.h"
 #include "objects/enemy.h"
 #include "objects/kedama.h"
 
@@ -9,6 +10,7 @@ CEnemy* CreateStageEnemy(int type) {
     switch (type) {
         case 0: return new CKedama();
         case StageFrizel: return new CFrizel();
+        case StageKurvela: return new CKurvela();
         default: return nullptr;
     }
 }
