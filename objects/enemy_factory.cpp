@@ -13,6 +13,6 @@ CEnemy* CreateStageEnemy(int type) {
     }
 }
 
-CEnemy* CreateIntruderBoss() { return nullptr; }
+CKasrinEx* CreateIntruderBoss() { return nullptr; }
 
-int IntruderDoorBreakTime(const CEnemy* intruder) { return 0; }
+int IntruderDoorBreakTime(const CKasrinEx* intruder) { return 0; }

@@ -3,6 +3,7 @@
 #pragma once
 
 class CEnemy;
+class CKasrinEx;
 
 enum StageObjectType : int {
     StageKedama = 0,
@@ -20,7 +21,7 @@ constexpr int kLastStageObjectType = 7;
 // when that class is not part of the game (yet); the loader then skips the record.
 CEnemy* CreateStageEnemy(int type);
 // The Extra intruder that waits off screen, or nullptr when it does not exist.
-CEnemy* CreateIntruderBoss();
+CKasrinEx* CreateIntruderBoss();
 // The player age at which the intruder broke the shrine door; 0 while intact
 // or when there is no intruder.
-int IntruderDoorBreakTime(const CEnemy* intruder);
+int IntruderDoorBreakTime(const CKasrinEx* intruder);

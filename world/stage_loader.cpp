@@ -4,6 +4,7 @@
 
 #include "app/game.h"
 #include "app/sound.h"
+#include "bosses/kasrin_ex.h"
 #include "objects/enemy.h"
 #include "objects/enemy_factory.h"
 #include "objects/object_tables.h"
@@ -20,7 +21,7 @@
 #include "world/staff_roll_hooks.h"
 
 int StageBossKind = -1;
-CEnemy* IntruderBoss = nullptr;
+CKasrinEx* IntruderBoss = nullptr;
 
 namespace {
 
@@ -53,7 +54,7 @@ void loadBackground(const std::string& name) {
 void addIntruder(bool hasKasrin) {
     IntruderBoss = nullptr;
     if (game->difficulty != 4 || hasKasrin || game->specialMode) return;
-    CEnemy* intruder = CreateIntruderBoss();
+    CKasrinEx* intruder = CreateIntruderBoss();
     if (intruder && AddEnemy(intruder, -100, -100, "")) IntruderBoss = intruder;
 }
 
