@@ -1,6 +1,7 @@
 #include "objects/enemy_factory.h"
 
 #include "bosses/frizel.h"
+#include "bosses/kasrin.h"
 #include "objects/enemy.h"
 #include "objects/kedama.h"
 
@@ -9,10 +10,7 @@ CEnemy* CreateStageEnemy(int type) {
     switch (type) {
         case 0: return new CKedama();
         case StageFrizel: return new CFrizel();
+        case StageKasrin: return new CKasrin();
         default: return nullptr;
     }
 }
-
-CKasrinEx* CreateIntruderBoss() { return nullptr; }
-
-int IntruderDoorBreakTime(const CKasrinEx* intruder) { return 0; }

@@ -1,9 +1,7 @@
-// Creates the enemy or boss of a stage-file record type, and reaches the
-// pieces of the Extra intruder that the stage needs.
+// Creates the enemy or boss of a stage-file record type.
 #pragma once
 
 class CEnemy;
-class CKasrinEx;
 
 enum StageObjectType : int {
     StageKedama = 0,
@@ -20,8 +18,3 @@ constexpr int kLastStageObjectType = 7;
 // A new object of the type (owned by the caller until AddEnemy), or nullptr
 // when that class is not part of the game (yet); the loader then skips the record.
 CEnemy* CreateStageEnemy(int type);
-// The Extra intruder that waits off screen, or nullptr when it does not exist.
-CKasrinEx* CreateIntruderBoss();
-// The player age at which the intruder broke the shrine door; 0 while intact
-// or when there is no intruder.
-int IntruderDoorBreakTime(const CKasrinEx* intruder);

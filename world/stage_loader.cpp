@@ -54,8 +54,8 @@ void loadBackground(const std::string& name) {
 void addIntruder(bool hasKasrin) {
     IntruderBoss = nullptr;
     if (game->difficulty != 4 || hasKasrin || game->specialMode) return;
-    CKasrinEx* intruder = CreateIntruderBoss();
-    if (intruder && AddEnemy(intruder, -100, -100, "")) IntruderBoss = intruder;
+    auto* intruder = new CKasrinEx();
+    if (AddEnemy(intruder, -100, -100, "")) IntruderBoss = intruder;
 }
 
 std::string withPath(const char* utf8Pattern, const std::string& path) {
