@@ -82,6 +82,7 @@ bool starBurst(CKasrin& boss) {
             for (int j = 0; j < perFan; ++j) {
                 b += kPi / 16;
                 const double c = std::cos(b), s = std::sin(b);
+                // No colour is asked for: the little stars keep the sheet's first one, blue.
                 CTama* star =
                     new CTama(boss.m_x, boss.CentreY(), kBurstSpeed * c, kBurstSpeed * s, nullptr, TamaLittleStar);
                 star->SetMotion(kBurstSpeed * c, kBurstSpeed * s, -kBurstSlowing * c, -kBurstSlowing * s,
