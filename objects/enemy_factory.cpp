@@ -1,6 +1,7 @@
 #include "objects/enemy_factory.h"
 
 #include "bosses/frizel.h"
+#include "bosses/pelune.h"
 #include "objects/enemy.h"
 #include "objects/kedama.h"
 
@@ -8,6 +9,7 @@
 CEnemy* CreateStageEnemy(int type) {
     switch (type) {
         case 0: return new CKedama();
+        case StagePelune: return new CPelune();
         case StageFrizel: return new CFrizel();
         default: return nullptr;
     }
