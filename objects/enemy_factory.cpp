@@ -1,6 +1,7 @@
 #include "objects/enemy_factory.h"
 
 #include "bosses/frizel.h"
+#include "bosses/kasrin.h"
 #include "bosses/pelune.h"
 #include "objects/enemy.h"
 #include "objects/kedama.h"
@@ -11,10 +12,7 @@ CEnemy* CreateStageEnemy(int type) {
         case 0: return new CKedama();
         case StagePelune: return new CPelune();
         case StageFrizel: return new CFrizel();
+        case StageKasrin: return new CKasrin();
         default: return nullptr;
     }
 }
-
-CEnemy* CreateIntruderBoss() { return nullptr; }
-
-int IntruderDoorBreakTime(const CEnemy* intruder) { return 0; }
