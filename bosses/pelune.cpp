@@ -1,11 +1,10 @@
 #include "bosses/pelune.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
-#include <cstdlib>
 
 #include "app/game.h"
+#include "objects/place_text.h"
 #include "objects/random_helpers.h"
 #include "world/dialog.h"
 #include "world/draw_queue.h"
@@ -32,13 +31,6 @@ constexpr int kHiddenDialogLines = 10;
 // The sight doll comes out on the stage whose background name holds this.
 constexpr const char* kSightDollStage = "tage3";
 
-// The stage text's leading number, read the way the standard conversion reads
-// it; a number too long for an int saturates instead of overflowing.
-int leadingNumber(const std::string& text) {
-    const long value = std::strtol(text.c_str(), nullptr, 10);
-    return int(std::clamp<long>(value, INT_MIN, INT_MAX));
-}
-
 }  // namespace
 
 CPelune::CPelune() {
@@ -48,8 +40,9 @@ CPelune::CPelune() {
 }
 
 void CPelune::Place(int x, int y, const std::string& extra) {
-    CEnemy::Place(x, y, extra.empty() ? extra : extra.substr(1));
-    const long long wanted = (long long)leadingNumber(extra) + game->byDifficulty(-2, 0, 1, 3, 1);
+    CEnemy::Place(x, y, WithoutFirstCharacter(extra));
+    // mended: a number too long for an int saturates (LeadingInteger) instead of wrapping round.
+    const long long wanted = (long long)LeadingInteger(extra) + game->byDifficulty(-2, 0, 1, 3, 1);
     m_dollCount = int(std::clamp<long long>(wanted, 1, kMaxDolls));
     m_prevCol = x > kCellSize ? 1 : 0;
     m_prevRow = y > kCellSize ? 1 : 0;

@@ -4,6 +4,7 @@
 
 #include "app/game.h"
 #include "app/sound.h"
+#include "bosses/kasrin_ex.h"
 #include "bosses/pelune.h"
 #include "objects/bullet.h"
 #include "objects/collision.h"
@@ -80,7 +81,7 @@ void CPelune::choosePattern() {
     m_state = m_picker.Pick();
     if (m_state == PeluneRingBurst) m_walkTimer = -100;
     if (m_state == PeluneIntruderVisit) {
-        // TODO(intruder): call the witch in from the top here: IntruderBoss->CallIn(1, 1).
+        IntruderBoss->CallIn(1, 1);  // down from the top of the field, beside the shrine
         m_walkTimer = -100;
     }
     CommandDolls(m_state);

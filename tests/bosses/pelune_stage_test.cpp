@@ -150,6 +150,7 @@ struct FightRecord {
     int entrances = 0;            // passes that began a boss entrance
     bool sightDollOut = true;     // the sight doll was out and in its box whenever she played
     int dollCount = 0;
+    bool intruder = false;        // the witch was on the stage
 };
 
 class PeluneFight : public PeluneStage, public ::testing::WithParamInterface<int> {
@@ -190,6 +191,7 @@ protected:
             return record;
         }
         record.dollCount = boss->m_dollCount;
+        record.intruder = IntruderBoss != nullptr;
         int playFrames = 0;
         for (int i = 0; i < kPasses; ++i) {
             const int modeBefore = state_.mode;
@@ -202,7 +204,8 @@ protected:
             if (state_.mode != int(GameMode::StagePlay)) continue;
             ++playFrames;
             if (playFrames == 900) cleanUpTo(35);
-            if (playFrames == 1800) cleanUpTo(55);
+            if (playFrames == 1500) cleanUpTo(55);
+            if (playFrames == 2100) cleanUpTo(75);
             record.patterns.insert(boss->m_state);
             record.mostBullets = std::max(record.mostBullets, LiveBulletCount());
             const CDoll& sight = boss->m_sightDoll;
@@ -228,8 +231,8 @@ TEST_P(PeluneFight, FromTheStageStartWithASweepingRoute) {
     EXPECT_EQ(first.dollCount, kDolls[std::size_t(difficulty)]);
     EXPECT_GT(first.mostBullets, 10) << "bullets fly";
     EXPECT_TRUE(first.sightDollOut) << "the sight doll idles behind the window all along";
-    // The three doll attacks, the bombing once the ground is a third clean and
-    // the ring burst (with its entrance) once it is half clean.
+    // The three doll attacks, the bombing once the ground is 30 % clean and the
+    // ring burst (with its entrance) once it is half clean.
     int dollAttacks = 0;
     for (int pattern : {int(PeluneDollsToPlayer), int(PeluneAimedShots), int(PeluneOutwardFire)})
         dollAttacks += first.patterns.count(pattern) ? 1 : 0;
@@ -237,6 +240,9 @@ TEST_P(PeluneFight, FromTheStageStartWithASweepingRoute) {
     EXPECT_TRUE(first.patterns.count(PeluneShrink) && first.patterns.count(PeluneBombing));
     EXPECT_TRUE(first.patterns.count(PeluneRingBurst));
     EXPECT_GE(first.entrances, 1);
+    // On Extra the witch breaks in, and at 70 % Pelune calls her for a visit.
+    EXPECT_EQ(first.patterns.count(PeluneIntruderVisit), difficulty == 4 ? 1u : 0u);
+    EXPECT_EQ(first.intruder, difficulty == 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(EasyToExtra, PeluneFight, ::testing::Values(0, 1, 2, 3, 4));
