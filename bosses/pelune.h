@@ -74,6 +74,7 @@ private:
     bool intruderMayVisit() const;
     void fireStreamBullet();
     void fireRingWedges();
+    void fireVisitWedges();
 };
 
 // The behaviour of the ring burst's wedges.

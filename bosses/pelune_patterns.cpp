@@ -43,8 +43,11 @@ constexpr int kVisitQuietFrames = 60;
 constexpr int kVisitVolleyEvery = 10;
 constexpr int kVisitVolleyBullets = 4;
 constexpr int kRestAfterVisit = 120;
+constexpr double kVisitWedgeSpeed = -5;
+constexpr double kVisitWedgeTurn = 0.15;
+constexpr double kVisitWedgeTopSpeed = 6;
 
-// Number of frames her stream bullets need to reach their top speed along each axis.
+// One bullet of her stream: it sets off slowly and reaches its top speed in 20 frames.
 CTama* streamBullet(const CGameObject& shooter, double angle) {
     const double c = std::cos(angle), s = std::sin(angle);
     auto* bullet = new CTama(shooter.m_x, shooter.CentreY(), c, s, nullptr, TamaMiddle);
@@ -194,7 +197,7 @@ void CPelune::bombing() {
 
 void CPelune::intruderVisit() {
     if (!IntruderBoss) {
-        // The witch is gone (a new stage without her): nothing to wait for.
+        // Only ever chosen with the witch about; without her there is nothing to wait for.
         m_state = PeluneChoose;
         m_stateTimer = kRestAfterVisit;
         return;
@@ -206,21 +209,27 @@ void CPelune::intruderVisit() {
     }
     m_walkTimer = 1;
     m_vx = m_vy = 0;
+    // The witch watched through her vertical speed: 2 walking in, 0 standing, negative leaving.
+    // Firing only while she stands is how the volleys read as meant: Pelune joins the beam.
     if (IntruderBoss->m_vy == 0) {
-        // The witch stands and fires her beam to the right; Pelune faces the same way and adds her wedges.
+        // The witch fires her beam to the right; Pelune faces the same way and adds her wedges.
         SetAnim("RightStop", false);
-        if (m_stateTimer > kVisitQuietFrames && m_stateTimer % kVisitVolleyEvery == 0 && !AnySweptThisFrame()) {
-            for (int i = 0; i < kVisitVolleyBullets; ++i) {
-                const double vy = RandSym(30) * 0.1;
-                auto* wedge = new CTama(m_x, CentreY(), -5, vy, nullptr, TamaWedge);
-                wedge->m_ax = 0.15;
-                wedge->m_maxVx = 6;
-                wedge->SetAnim("green", false);
-                AddBullet(wedge);
-            }
-        }
+        if (m_stateTimer > kVisitQuietFrames && m_stateTimer % kVisitVolleyEvery == 0 && !AnySweptThisFrame())
+            fireVisitWedges();
     } else if (IntruderBoss->m_vy < 0) {
         m_state = PeluneChoose;
         m_stateTimer = kRestAfterVisit;
+    }
+}
+
+void CPelune::fireVisitWedges() {
+    // Thrown to the left, they turn round and sweep back across the field at up to 6.
+    for (int i = 0; i < kVisitVolleyBullets; ++i) {
+        const double vy = RandSym(30) * 0.1;
+        auto* wedge = new CTama(m_x, CentreY(), kVisitWedgeSpeed, vy, nullptr, TamaWedge);
+        wedge->m_ax = kVisitWedgeTurn;
+        wedge->m_maxVx = kVisitWedgeTopSpeed;
+        wedge->SetAnim("green", false);
+        AddBullet(wedge);
     }
 }
