@@ -3,6 +3,7 @@
 #include "bosses/frizel.h"
 #include "bosses/kasrin.h"
 #include "bosses/kurvela.h"
+#include "bosses/pelune.h"
 #include "objects/enemy.h"
 #include "objects/kedama.h"
 
@@ -10,6 +11,7 @@
 CEnemy* CreateStageEnemy(int type) {
     switch (type) {
         case 0: return new CKedama();
+        case StagePelune: return new CPelune();
         case StageFrizel: return new CFrizel();
         case StageKasrin: return new CKasrin();
         case StageKurvela: return new CKurvela();
