@@ -17,10 +17,13 @@
 #include "moribel_fixture.h"
 #include "objects/player.h"
 #include "platform/draw.h"
+#include "platform/input.h"
 #include "platform/random.h"
 #include "platform/text.h"
 #include "platform/timer.h"
+#include "world/dialog.h"
 #include "world/resources.h"
+#include "world/stage_map.h"
 
 namespace bosstest {
 namespace {
@@ -332,6 +335,60 @@ TEST_F(MoribelLook, OnExtraSheCallsTheIntruderInDuringHerRest) {
     passes(1);
     save("moribel_intruder.bmp");
     EXPECT_GE(standsOut(intruder.m_x, intruder.CentreY(), 10), 60) << "the intruder is drawn";
+}
+
+// Her stage with the game's own script: the talk before the fight, the fight, and the talk
+// after it once the ground is clean, pressing Z now and then; Extra adds its own lines.
+TEST_F(MoribelLook, HerTalksBeforeAndAfterTheFightRunThrough) {
+    testsupport::writeFile(folder_ / "stage/text.txt", testsupport::readFile(testsupport::dataDir() / "stage/text.txt"));
+    int introLines[2] = {0, 0};
+    for (int run = 0; run < 2; ++run) {
+        const int difficulty = run == 0 ? 1 : 4;
+        SCOPED_TRACE(difficulty);
+        LoadResources(false);
+        state_.difficulty = difficulty;
+        platform::seedRand(5);
+        state_.startStage(4);
+        ASSERT_FALSE(state_.fatalErrorRaised);
+        ASSERT_EQ(state_.mode, int(GameMode::StageIntroDialog));
+        int passCount = 0;
+        auto talk = [&](GameMode mode) {
+            bool guestSeen = false;
+            while (state_.mode == int(mode)) {
+                platform::setInputScript({{1, passCount % 6 == 5 ? 0x10u : 0u}});
+                platform::advanceInputScript();
+                input_.update(false, 16);
+                const bool drawn = passCount == 60;
+                pass(drawn);
+                if (run == 0 && drawn) save("moribel_talk.bmp");
+                ++passCount;
+                guestSeen = guestSeen || CurrentDialog().faceRight.path.find("moribel") != std::string::npos;
+                if (mode == GameMode::StageIntroDialog) introLines[run] = std::max(introLines[run], CurrentDialog().linesRead);
+                if (passCount > 3000) break;
+            }
+            return guestSeen;
+        };
+        EXPECT_TRUE(talk(GameMode::StageIntroDialog)) << "her face shows";
+        EXPECT_EQ(state_.mode, int(GameMode::StageTitle));
+        while (state_.mode == int(GameMode::StageTitle)) pass(false);
+        ASSERT_EQ(state_.mode, int(GameMode::StagePlay));
+        ASSERT_NE(boss_ = [] {
+            for (auto& slot : enemyTable)
+                if (auto* found = dynamic_cast<CMoribel*>(slot.get())) return found;
+            return static_cast<CMoribel*>(nullptr);
+        }(), nullptr);
+        passes(100);
+        // The ground swept clean: the talk after the fight, then the tally.
+        for (auto& cell : stageMap->cells)
+            if (cell != CellWall) cell = CellClean;
+        pass(false);
+        ASSERT_EQ(state_.mode, int(GameMode::StageClearDialog));
+        EXPECT_TRUE(talk(GameMode::StageClearDialog));
+        EXPECT_EQ(state_.mode, int(GameMode::StageClearTally));
+        platform::clearInputScript();
+    }
+    EXPECT_GT(introLines[0], 5);
+    EXPECT_GT(introLines[1], introLines[0]) << "Extra's own line";
 }
 
 }  // namespace
