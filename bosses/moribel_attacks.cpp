@@ -107,7 +107,8 @@ void moribel::HoldOrbit(CTurnShot& shot) {
         shot.SetAnimAngle(std::atan2(shot.m_vy, shot.m_vx));
         shot.m_value -= 1;
     } else {
-        // Its circling is over: it flies off along the tangent and may leave the field.
+        // Its circling is over (read as the frame after its last step): it flies off along the
+        // tangent and may leave the field.
         shot.m_preBehavior = nullptr;
         shot.m_offMargin = shot.m_width;
     }
@@ -120,7 +121,7 @@ void CMoribel::laserRings(int t) {
         const int d = game->byDifficulty(3, 2, 1, 0, 1);
         m_fanBonus = std::clamp(m_fanBonus - d - 1, 0, kMaxFanBonus);
         enter(MoribelRest);
-        return;  // the end frame does not move
+        return;  // read as the state's last frame, which does not move (like her other attacks' last frames)
     }
     // Every 12th frame of the small rings ends the frame before she moves.
     const int phase = (t / kRingsStep) % kRingsCycle;
