@@ -158,7 +158,9 @@ void CMoribel::laserRingsStep(int t) {
         m_fanBonus += 1;
     } else if (phase <= 22) {
         const int n = game->byDifficulty(16, 20, 24, 28, 24);
-        for (int j = 1; j <= n; ++j) AddBullet(bulletAt(m_x, CentreY(), h + 2 * kPi * j / n, kSmallRingSpeed, TamaMiddle));
+        for (int j = 1; j <= n; ++j) {
+            AddBullet(bulletAt(m_x, CentreY(), h + 2 * kPi * j / n, kSmallRingSpeed, TamaMiddle));
+        }
         requestSound(SeSpecialShot);
     } else if (phase <= 25 && t < kRingsFansUntil) {
         const int m = game->byDifficulty(0, 1, 2, 3, 2) + m_fanBonus - 1;

@@ -177,7 +177,8 @@ namespace {
 
 void ringBullet(double radius, double m) {
     const double px = player ? player->m_x : 240, pcy = player ? player->CentreY() : 240;
-    auto* bullet = new CTama(px + radius * std::cos(m), pcy + radius * std::sin(m), 0, 0, moribel::RingSplit, TamaMiddle);
+    const double x = px + radius * std::cos(m), yc = pcy + radius * std::sin(m);
+    auto* bullet = new CTama(x, yc, 0, 0, moribel::RingSplit, TamaMiddle);
     bullet->SetAnim("red", false);
     bullet->m_param = m - kPi;  // toward the player as she stands now
     AddBullet(bullet);

@@ -221,7 +221,8 @@ TEST_F(MoribelBullets, FamiliarsFadeInFireEvery45FramesUnlessJustSweptFadeOutAnd
     const TickCase cases[] = {
         {0, false, 0, 0, 1, 1},          {22, false, 0, 22 / 45.0, 1, 1}, {44, false, 0, 44 / 45.0, 1, 1},
         {45, false, 1, 1, 0, 1},         {46, false, -1, 1, 0, 1},        {90, false, 1, 1, 0, 1},
-        {90, true, 0, 1, 0, 1},          {91, true, 0, 1, 0, 1},          {1125, false, 1, 1, 0, 1},       {1155, false, -1, 1, 0, 1},
+        {90, true, 0, 1, 0, 1},          {91, true, 0, 1, 0, 1},          {1125, false, 1, 1, 0, 1},
+        {1155, false, -1, 1, 0, 1},
         {1156, false, 0, 44 / 45.0, 1, 1}, {1200, false, 0, 0, 1, 1},     {1201, false, 0, 0, 1, 0},
     };
     for (const TickCase& c : cases) {

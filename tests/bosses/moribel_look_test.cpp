@@ -38,7 +38,8 @@ protected:
         for (const char* entry : {"img", "wav", "font"})
             fs::create_directory_symlink(testsupport::dataDir() / entry, folder_ / entry);
         testsupport::writeFile(folder_ / "stage/text.txt", "//stage5\n//break\n//stage5end\n//break\n");
-        testsupport::writeFile(folder_ / "stage/04.dat", testsupport::readFile(testsupport::dataDir() / "stage/04.dat"));
+        const std::string stage = testsupport::readFile(testsupport::dataDir() / "stage/04.dat");
+        testsupport::writeFile(folder_ / "stage/04.dat", stage);
         previous_ = fs::current_path();
         fs::current_path(folder_.path());
         platform::setVirtualClock(true);
@@ -216,8 +217,8 @@ TEST_F(MoribelLook, LaserRingsSlideOutWithTheirRings) {
     for (CLaser* beam : lasers()) {
         if (!onField(*beam) || beam->GetWidthFactor() < 1) continue;
         ++beams;
-        EXPECT_GE(standsOut(beam->m_x + 30 * std::cos(beam->GetAngle()), beam->m_y + 30 * std::sin(beam->GetAngle()), 2),
-                  60)
+        const double a = beam->GetAngle();
+        EXPECT_GE(standsOut(beam->m_x + 30 * std::cos(a), beam->m_y + 30 * std::sin(a), 2), 60)
             << "a sliding laser is drawn along itself";
     }
     EXPECT_GT(beams, 3);
@@ -340,7 +341,8 @@ TEST_F(MoribelLook, OnExtraSheCallsTheIntruderInDuringHerRest) {
 // Her stage with the game's own script: the talk before the fight, the fight, and the talk
 // after it once the ground is clean, pressing Z now and then; Extra adds its own lines.
 TEST_F(MoribelLook, HerTalksBeforeAndAfterTheFightRunThrough) {
-    testsupport::writeFile(folder_ / "stage/text.txt", testsupport::readFile(testsupport::dataDir() / "stage/text.txt"));
+    const std::string script = testsupport::readFile(testsupport::dataDir() / "stage/text.txt");
+    testsupport::writeFile(folder_ / "stage/text.txt", script);
     int introLines[2] = {0, 0};
     for (int run = 0; run < 2; ++run) {
         const int difficulty = run == 0 ? 1 : 4;
@@ -363,7 +365,9 @@ TEST_F(MoribelLook, HerTalksBeforeAndAfterTheFightRunThrough) {
                 if (run == 0 && drawn) save("moribel_talk.bmp");
                 ++passCount;
                 guestSeen = guestSeen || CurrentDialog().faceRight.path.find("moribel") != std::string::npos;
-                if (mode == GameMode::StageIntroDialog) introLines[run] = std::max(introLines[run], CurrentDialog().linesRead);
+                if (mode == GameMode::StageIntroDialog) {
+                    introLines[run] = std::max(introLines[run], CurrentDialog().linesRead);
+                }
                 if (passCount > 3000) break;
             }
             return guestSeen;
