@@ -3,6 +3,7 @@
 #include "bosses/frizel.h"
 #include "bosses/kasrin.h"
 #include "bosses/kurvela.h"
+#include "bosses/moribel.h"
 #include "bosses/pelune.h"
 #include "objects/enemy.h"
 #include "objects/kedama.h"
@@ -15,6 +16,7 @@ CEnemy* CreateStageEnemy(int type) {
         case StageFrizel: return new CFrizel();
         case StageKasrin: return new CKasrin();
         case StageKurvela: return new CKurvela();
+        case StageMoribel: return new CMoribel();
         default: return nullptr;
     }
 }
