@@ -2,6 +2,7 @@
 
 #include "bosses/frizel.h"
 #include "bosses/kasrin.h"
+#include "bosses/zenkira.h"
 #include "objects/enemy.h"
 #include "objects/kedama.h"
 
@@ -11,6 +12,7 @@ CEnemy* CreateStageEnemy(int type) {
         case 0: return new CKedama();
         case StageFrizel: return new CFrizel();
         case StageKasrin: return new CKasrin();
+        case StageZenkira: return new CZenkira();
         default: return nullptr;
     }
 }
