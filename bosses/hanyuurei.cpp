@@ -122,8 +122,8 @@ void CHanYuurei::flyToBarragePoint() {
             m_stateTimer = 0;
             return;
         }
-        // Aimed from its feet, which are what must arrive: from the centre a phantom
-        // just below the line would head down and never get there.
+        // mended: aimed from its feet, which are what must arrive; aimed from its centre a
+        // phantom just below the line headed down and never got there, its attacks over.
         const double a = std::atan2(kBarrageY - m_y, kBarrageX - m_x);
         m_vx = kFlySpeed * std::cos(a);
         m_vy = kFlySpeed * std::sin(a);
