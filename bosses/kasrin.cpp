@@ -82,6 +82,7 @@ bool starBurst(CKasrin& boss) {
             for (int j = 0; j < perFan; ++j) {
                 b += kPi / 16;
                 const double c = std::cos(b), s = std::sin(b);
+                // No colour is asked for: the little stars keep the sheet's first one, blue.
                 CTama* star =
                     new CTama(boss.m_x, boss.CentreY(), kBurstSpeed * c, kBurstSpeed * s, nullptr, TamaLittleStar);
                 star->SetMotion(kBurstSpeed * c, kBurstSpeed * s, -kBurstSlowing * c, -kBurstSlowing * s,
@@ -106,8 +107,9 @@ CKasrin::CKasrin() {
 
 void CKasrin::Place(int x, int y, const std::string& extra) {
     CEnemy::Place(x, y, WithoutFirstCharacter(extra));
-    const int n = game->byDifficulty(-1, 0, 1, 2, 7) + LeadingInteger(extra);
-    m_circleCount = n >= kKasrinCircles ? kKasrinCircles : n <= 1 ? 1 : n;
+    // Added in a wide type: a damaged stage text may hold a number at the edge of the int range.
+    const long long n = game->byDifficulty(-1, 0, 1, 2, 7) + (long long)LeadingInteger(extra);
+    m_circleCount = n >= kKasrinCircles ? kKasrinCircles : n <= 1 ? 1 : int(n);
     for (int i = 0; i < m_circleCount; ++i) m_circles[std::size_t(i)].Attach(x, y, this, i, "");
     m_targetX = m_x;
     m_targetY = m_y;

@@ -107,6 +107,7 @@ double snapToAxis(double d) {
 
 void fireBigLaser(CKasrin& boss, double angle, int* fullTime, bool strong) {
     const double d = snapToAxis(angle != 0 ? angle : thetaToPlayer(boss));
+    // A real quotient: the beam widens smoothly from 60 % to 72 % of clean ground.
     const double r = std::clamp(game->cleaningRate() / 60.0, 1.0, 1.2);
     const double k = strong ? 1.2 : 1;
     const int width = int(game->byDifficulty(150, 200, 250, 300, 370) * r * k);
@@ -127,6 +128,7 @@ void fireBigLaser(CKasrin& boss, double angle, int* fullTime, bool strong) {
 void rainStars(CKasrin& boss, bool strong) {
     requestSound(SeShot);
     if (strong) {
+        // The common tilt is drawn first, then each star's place along its edge.
         double e = RandRealSym(kPi / 16);
         for (int edge = 0; edge < 4; ++edge) {
             const double along = RandInt(480);
@@ -141,6 +143,7 @@ void rainStars(CKasrin& boss, bool strong) {
         return;
     }
     const int n = game->byDifficulty(4, 5, 6, 7, 9);
+    // No colour is asked for: the stars keep the sheet's first one, blue.
     for (int i = 0; i < n; ++i) {
         const double a = thetaToPlayer(boss) + 2 * kPi * i / n;
         AddBullet(new CTama(boss.m_x, boss.CentreY(), kRainSpeed * std::cos(a), kRainSpeed * std::sin(a), nullptr,

@@ -52,6 +52,7 @@ void CMagicCircle::Attach(int x, int y, CKasrin* owner, int index, const std::st
 }
 
 void CMagicCircle::Update() {
+    // A real quotient: the circle grows (and shrinks) smoothly over the 60 frames.
     const double grown = std::min(m_age / double(kGrowFrames), 1.0);
     if (m_state == CircleAttacking && !AnySweptThisFrame()) {
         const double cy = CentreY();

@@ -53,6 +53,51 @@ void scatterStars(const CKasrinEx& witch) {
     }
 }
 
+// Lines up with the player (unless the side is preset), waits outside the edge
+// the side says (only a side drawn at random moves her there) and draws the delay.
+void setUpDash(CKasrinEx& witch, double speed) {
+    if (witch.m_dashSide < 0 && player) {
+        witch.m_x = player->m_x;
+        witch.m_y = player->CentreY() + witch.m_height / 2;
+    }
+    witch.m_targetX = witch.m_x;
+    witch.m_targetY = witch.CentreY();
+    resetMotion(witch);
+    const bool random = witch.m_dashSide < 0;
+    const int side = random ? RandInt(4) : witch.m_dashSide;
+    switch (side) {
+        case DashRight:
+            if (random) witch.m_x = kLeftOutside;
+            witch.m_vx = speed;
+            witch.m_targetX = kMarkLeft;
+            break;
+        case DashLeft:
+            if (random) witch.m_x = kRightOutside;
+            witch.m_vx = -speed;
+            witch.m_targetX = kMarkRight;
+            break;
+        case DashDown:
+            if (random) witch.m_y = witch.m_height / 2 - kOutsideMargin;
+            witch.m_vy = speed;
+            witch.m_targetY = kMarkTop;
+            break;
+        default:
+            if (random) witch.m_y = witch.m_height / 2 + 480 + kOutsideMargin;
+            witch.m_vy = -speed;
+            witch.m_targetY = kMarkBottom;
+            break;
+    }
+    witch.m_dashDelay = RandInt(60) + 120;
+    witch.m_dashSide = DashLineUp;
+}
+
+void queueWarning(const CKasrinEx& witch) {
+    if (!game) return;
+    AnimPlayer& mark = drawQueue.pushImage(int(witch.m_targetX), int(witch.m_targetY), LayerOverlay,
+                                           game->images.digitFont, true, kMarkH);
+    mark.setSourceRect(kMarkX, kMarkY, kMarkW, kMarkH);
+}
+
 }  // namespace
 
 void CKasrinEx::BindSheet(bool standard, int layer) {
@@ -69,51 +114,13 @@ bool CKasrinEx::DashAttack(bool slow, bool silent) {
     const int t = m_stateTimer;
     const int e = t + 1;
     m_stateTimer = e;
-
     if (t <= 0) {
-        // Set-up: line up with the player (unless the side is preset), then move to the edge.
-        if (m_dashSide < 0 && player) {
-            m_x = player->m_x;
-            m_y = player->CentreY() + m_height / 2;
-        }
-        m_targetX = m_x;
-        m_targetY = CentreY();
-        resetMotion(*this);
-        const bool random = m_dashSide < 0;
-        const int side = random ? RandInt(4) : m_dashSide;
-        switch (side) {
-            case DashRight:
-                if (random) m_x = kLeftOutside;
-                m_vx = speed;
-                m_targetX = kMarkLeft;
-                break;
-            case DashLeft:
-                if (random) m_x = kRightOutside;
-                m_vx = -speed;
-                m_targetX = kMarkRight;
-                break;
-            case DashDown:
-                if (random) m_y = m_height / 2 - kOutsideMargin;
-                m_vy = speed;
-                m_targetY = kMarkTop;
-                break;
-            default:
-                if (random) m_y = m_height / 2 + 480 + kOutsideMargin;
-                m_vy = -speed;
-                m_targetY = kMarkBottom;
-                break;
-        }
-        m_dashDelay = RandInt(60) + 120;
-        m_dashSide = DashLineUp;
+        setUpDash(*this, speed);
         return false;
     }
     if (e < m_dashDelay) {
         // The warning: 4 frames on, 4 off, at the edge she will come through.
-        if (e % 8 < 4 && !silent && game) {
-            AnimPlayer& mark =
-                drawQueue.pushImage(int(m_targetX), int(m_targetY), LayerOverlay, game->images.digitFont, true, kMarkH);
-            mark.setSourceRect(kMarkX, kMarkY, kMarkW, kMarkH);
-        }
+        if (e % 8 < 4 && !silent) queueWarning(*this);
         return false;
     }
     if (e == m_dashDelay) {

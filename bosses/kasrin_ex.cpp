@@ -67,6 +67,7 @@ void CKasrinEx::Update() {
     ++m_age;
 }
 
+// A request of 0 reads as no request at all (the wait only answers a non-zero one).
 void CKasrinEx::CallIn(int request, int delay) {
     m_callRequest = request;
     m_callDelay = delay;

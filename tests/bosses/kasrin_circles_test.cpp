@@ -23,6 +23,7 @@ TEST_F(KasrinCircles, CountComesFromTheDifficultyAndThePlacementText) {
     const CountCase cases[] = {
         {1, "0", 1}, {0, "9", 8}, {0, "2", 1},  {1, "2", 2},  {2, "2", 3}, {3, "2", 4}, {4, "2", 8},
         {4, "", 7},  {4, "0", 7}, {3, "-5", 1}, {2, "x3", 1}, {3, "5", 7}, {1, "30", 8},
+        {4, "2147483647", 8}, {0, "-2147483648", 1}, {4, "99999999999", 8},  // damaged texts
     };
     for (const CountCase& c : cases) {
         ClearObjectTables();

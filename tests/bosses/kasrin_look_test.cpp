@@ -252,6 +252,21 @@ TEST_F(KasrinLook, TheIntruderBlastsTheDoorWarnsAndDashes) {
     EXPECT_EQ(intruder.GetAnim().currentName().substr(0, 5), "Front");
     EXPECT_GE(standsOut(intruder.m_x, intruder.CentreY(), 10), 60) << "she is drawn";
     expectReadable(onField(TamaStar), "the dash stars");
+
+    // The puppeteer's call: down through the doorway, a beam to the right, facing it.
+    while (intruder.m_state != IntruderWaiting || intruder.m_stateTimer < 2) pass(false);
+    intruder.CallIn(1, 1);
+    while (intruder.m_state != IntruderVisiting || intruder.m_stateTimer < 40) {
+        pass(false);
+        ASSERT_LT(player->m_age, 6000);
+    }
+    while (lasers().empty() || lasers().front()->GetWidthFactor() < 1) pass(false);
+    passes(1);
+    save("intruder_visit.bmp");
+    EXPECT_EQ(intruder.m_y, 242);
+    EXPECT_EQ(intruder.GetAnim().currentName().substr(0, 5), "LeftK");
+    EXPECT_TRUE(intruder.GetAnim().flip()) << "mirrored to face her beam on the right";
+    EXPECT_GT(luma(pixel(400, int(intruder.CentreY()))), luma(groundAt(400, int(intruder.CentreY()))) + 25);
 }
 
 }  // namespace
