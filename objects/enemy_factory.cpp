@@ -5,6 +5,7 @@
 #include "bosses/kurvela.h"
 #include "bosses/moribel.h"
 #include "bosses/pelune.h"
+#include "bosses/zenkira.h"
 #include "objects/enemy.h"
 #include "objects/kedama.h"
 
@@ -17,6 +18,7 @@ CEnemy* CreateStageEnemy(int type) {
         case StageKasrin: return new CKasrin();
         case StageKurvela: return new CKurvela();
         case StageMoribel: return new CMoribel();
+        case StageZenkira: return new CZenkira();
         default: return nullptr;
     }
 }
