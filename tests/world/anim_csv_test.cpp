@@ -19,6 +19,9 @@ struct CsvCase {
     std::vector<std::pair<std::string, int>> rows;
 };
 
+// Shown by the test runner in place of the struct's raw bytes.
+void PrintTo(const CsvCase& c, std::ostream* os) { *os << c.label; }
+
 class CsvReader : public ::testing::TestWithParam<CsvCase> {};
 
 TEST_P(CsvReader, ReadsTheExpectedRows) {
