@@ -16,9 +16,21 @@ struct Settings {
     BlendMode mode = BlendMode::None;
     int param = 255;
     bool brightActive = false;  // false while all three brightness values are 255
+    std::uint8_t brightR = 255, brightG = 255, brightB = 255;
     std::uint8_t lutR[256], lutG[256], lutB[256];
 };
 Settings& settings();
+
+// The blend settings a draw was made with, kept with deferred draws.
+struct Snapshot {
+    BlendMode mode;
+    int param;
+    std::uint8_t brightR, brightG, brightB;
+};
+inline Snapshot snapshot() {
+    const Settings& s = settings();
+    return {s.mode, s.param, s.brightR, s.brightG, s.brightB};
+}
 
 inline std::uint32_t lerpChannel(std::uint32_t d, std::uint32_t c, std::uint32_t a) {
     return (c * a + d * (255u - a)) / 255u;

@@ -23,7 +23,7 @@ blend::Settings& blend::settings() {
     return state;
 }
 
-Surface& screen() {
+Surface& internal::framebuffer() {
     static Surface frame = [] {
         Surface initial;
         initial.width = kScreenWidth;
@@ -48,14 +48,13 @@ void setDrawBright(int r, int g, int b) {
     g = std::clamp(g, 0, 255);
     b = std::clamp(b, 0, 255);
     s.brightActive = r != 255 || g != 255 || b != 255;
+    s.brightR = std::uint8_t(r), s.brightG = std::uint8_t(g), s.brightB = std::uint8_t(b);
     for (int c = 0; c < 256; ++c) {
         s.lutR[c] = std::uint8_t(c * r / 255);
         s.lutG[c] = std::uint8_t(c * g / 255);
         s.lutB[c] = std::uint8_t(c * b / 255);
     }
 }
-
-void clearScreen() { std::fill(screen().pixels.begin(), screen().pixels.end(), 0xFF000000u); }
 
 bool internal::sourceOf(ImageHandle image, int srcX, int srcY, int w, int h, blend::SourceRect& out) {
     const Surface* surface = imageSurface(image);
@@ -74,8 +73,8 @@ bool internal::wholeSourceOf(ImageHandle image, blend::SourceRect& out) {
 // Maps the source rectangle onto the destination rectangle (x2, y2 exclusive;
 // a reversed rectangle mirrors). Destination pixel i of n samples source
 // pixel floor((i + 0.5) * size / n).
-void internal::blitRect(const blend::SourceRect& src, int dx1, int dy1, int dx2, int dy2, bool mirrorX,
-                        bool trans) {
+void internal::raster::rect(const blend::SourceRect& src, int dx1, int dy1, int dx2, int dy2, bool mirrorX,
+                           bool trans) {
     bool mirrorY = false;
     if (dx2 < dx1) {
         std::swap(dx1, dx2);
@@ -98,7 +97,7 @@ void internal::blitRect(const blend::SourceRect& src, int dx1, int dy1, int dx2,
         int column = unscaled ? i : int((std::int64_t(2 * i + 1) * src.width) / (2 * std::int64_t(dw)));
         columns[std::size_t(x - cx1)] = mirrorX ? src.width - 1 - column : column;
     }
-    Surface& target = screen();
+    Surface& target = internal::framebuffer();
     blend::dispatch(trans, [&](auto op) {
         for (int y = cy1; y < cy2; ++y) {
             const int j = y - dy1;
@@ -120,8 +119,8 @@ void internal::blitRect(const blend::SourceRect& src, int dx1, int dy1, int dx2,
 // Centre of the source at (cx, cy), scaled and turned clockwise by angle.
 // Each destination pixel centre is mapped back by the inverse rotation and
 // drawn when it lands inside the source rectangle.
-void internal::blitRotated(const blend::SourceRect& src, double cx, double cy, double scale, double angle,
-                           bool mirror, bool trans) {
+void internal::raster::rotated(const blend::SourceRect& src, double cx, double cy, double scale, double angle,
+                              bool mirror, bool trans) {
     if (!(scale > 0.0) || !std::isfinite(scale) || !std::isfinite(angle) || !std::isfinite(cx) ||
         !std::isfinite(cy))
         return;
@@ -148,7 +147,7 @@ void internal::blitRotated(const blend::SourceRect& src, double cx, double cy, d
     const std::int64_t stepU = affine::toFixed(ux), stepV = affine::toFixed(vx);
     const std::int64_t limitU = std::int64_t(src.width) << affine::kFractionBits;
     const std::int64_t limitV = std::int64_t(src.height) << affine::kFractionBits;
-    Surface& target = screen();
+    Surface& target = internal::framebuffer();
     blend::dispatch(trans, [&](auto op) {
         for (int y = y1; y < y2; ++y) {
             const double dx = x1 + 0.5 - cx, dy = y + 0.5 - cy;
@@ -214,16 +213,34 @@ void drawRectRotaGraph(double cx, double cy, int srcX, int srcY, int w, int h, d
     if (internal::sourceOf(image, srcX, srcY, w, h, src)) internal::blitRotated(src, cx, cy, scale, angle, turn, trans);
 }
 
-void internal::fillRect(int x1, int y1, int x2, int y2, Color color) {
+void internal::raster::fill(int x1, int y1, int x2, int y2, Color color) {
     x1 = std::max(x1, 0), y1 = std::max(y1, 0);
     x2 = std::min(x2, kScreenWidth), y2 = std::min(y2, kScreenHeight);
     if (x1 >= x2 || y1 >= y2) return;
     const std::uint32_t source = color | 0xFF000000u;
-    Surface& target = screen();
+    Surface& target = internal::framebuffer();
     blend::dispatch(false, [&](auto op) {
         for (int y = y1; y < y2; ++y) {
             std::uint32_t* to = target.row(y);
             for (int x = x1; x < x2; ++x) op(to[x], source);
+        }
+    });
+}
+
+// The glyph coverage is the alpha of a source pixel in the text colour,
+// blended like any image drawn with its alpha honoured.
+void internal::raster::coverage(int left, int top, const Coverage& coverage, Color color) {
+    const std::uint32_t rgb = color & 0x00FFFFFFu;
+    const int x1 = std::max(left, 0), x2 = std::min(left + coverage.width, kScreenWidth);
+    const int y1 = std::max(top, 0), y2 = std::min(top + coverage.height, kScreenHeight);
+    if (x1 >= x2 || y1 >= y2) return;
+    Surface& target = internal::framebuffer();
+    blend::dispatch(true, [&](auto op) {
+        for (int y = y1; y < y2; ++y) {
+            const std::uint8_t* alpha = coverage.alpha.data() + std::size_t(y - top) * std::size_t(coverage.width) - left;
+            std::uint32_t* row = target.row(y);
+            for (int x = x1; x < x2; ++x)
+                if (alpha[x]) op(row[x], (std::uint32_t(alpha[x]) << 24) | rgb);
         }
     });
 }
@@ -243,14 +260,18 @@ void drawBox(int x1, int y1, int x2, int y2, Color color, bool fill) {
     if (x2 - 1 > x1) internal::fillRect(x2 - 1, y1 + 1, x2, y2 - 1, color);
 }
 
+// A capture reads the screen, so deferred drawing is carried out first; with
+// nobody looking there is nothing worth copying.
 void copyScreenToImage(int x1, int y1, int x2, int y2, ImageHandle image) {
+    if (drawTarget() == DrawTarget::Nowhere) return;
+    const Surface& frame = screen();
     Surface* surface = imageSurface(image);
     if (!surface) return;
     const int left = std::max(x1, 0), top = std::max(y1, 0);
     const int right = std::min({x2, kScreenWidth, x1 + surface->width});
     const int bottom = std::min({y2, kScreenHeight, y1 + surface->height});
     for (int y = top; y < bottom; ++y) {
-        const std::uint32_t* from = screen().row(y);
+        const std::uint32_t* from = frame.row(y);
         std::copy(from + left, from + std::max(left, right), surface->row(y - y1) + (left - x1));
     }
 }
@@ -263,6 +284,7 @@ bool saveScreenBmp(int x1, int y1, int x2, int y2, const std::string& sjisPath) 
     const int width = x2 - x1, height = y2 - y1;
     const int rowBytes = (width * 3 + 3) & ~3;
     const std::uint32_t imageBytes = std::uint32_t(rowBytes) * std::uint32_t(height);
+    const Surface& frame = screen();
     std::vector<std::uint8_t> file;
     auto put16 = [&](std::uint32_t v) { file.push_back(std::uint8_t(v)), file.push_back(std::uint8_t(v >> 8)); };
     auto put32 = [&](std::uint32_t v) { put16(v & 0xFFFF), put16(v >> 16); };
@@ -271,7 +293,7 @@ bool saveScreenBmp(int x1, int y1, int x2, int y2, const std::string& sjisPath) 
     put32(40), put32(std::uint32_t(width)), put32(std::uint32_t(height)), put16(1), put16(24);
     put32(0), put32(imageBytes), put32(2835), put32(2835), put32(0), put32(0);
     for (int y = y2 - 1; y >= y1; --y) {
-        const std::uint32_t* row = screen().row(y);
+        const std::uint32_t* row = frame.row(y);
         for (int x = x1; x < x2; ++x) {
             file.push_back(std::uint8_t(row[x])), file.push_back(std::uint8_t(row[x] >> 8));
             file.push_back(std::uint8_t(row[x] >> 16));

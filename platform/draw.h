@@ -17,8 +17,26 @@
 
 namespace platform {
 
-// The framebuffer every draw goes into.
+// The framebuffer every draw goes into, up to date with everything drawn so
+// far (reading it carries out drawing that was kept for later).
 Surface& screen();
+
+// Where the drawing of a pass goes. Nobody looks at most headless passes, and
+// a window skips passes under frame skip: such passes need not put a pixel
+// anywhere unless something reads the screen after all.
+enum class DrawTarget {
+    Screen,    // drawn at once: the frame is shown or saved
+    Deferred,  // kept as a list over a cleared screen; carried out only when the
+               // screen is read (a capture, a screenshot, present) or a picture
+               // it uses is about to change, and dropped at the end of the pass
+    Nowhere,   // nobody will ever look: every drawing call returns at once
+};
+// Starts a pass: Screen clears the screen, Deferred starts an empty list over
+// a screen that counts as cleared, Nowhere draws nothing until the next pass.
+void beginFrame(DrawTarget target);
+// Ends the pass: drawing kept for later is dropped; the target is Screen again.
+void endFrame();
+DrawTarget drawTarget();
 
 void setDrawBlendMode(BlendMode mode, int param);
 BlendMode drawBlendMode();

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/draw_internal.h"
 #include "platform/file.h"
 
 namespace platform {
@@ -122,11 +123,14 @@ bool getImageSize(ImageHandle image, int* w, int* h) {
     return true;
 }
 
+// Draws kept for later may still read the picture: they are carried out first.
 void freeImage(ImageHandle image) {
+    internal::beforeImageChange(imageSurface(image));
     if (image > 0 && std::size_t(image) < images.size()) images[std::size_t(image)].reset();
 }
 
 void freeAllImages() {
+    internal::beforeImageChange(nullptr);
     for (auto& slot : images) slot.reset();
 }
 

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "app/report.h"
 #include "objects/object_tables.h"
 #include "platform/draw.h"
 #include "play_scene.h"
@@ -42,8 +43,35 @@ TEST(GoldenPlayFrame, FullBulletTableOverTheDirtyGroundWithTheSidePanel) {
     ASSERT_TRUE(scene.ready());
     scene.fillBulletTable();
     ASSERT_EQ(LiveBulletCount(), kBulletSlots);
-    scene.playPass(true);
+    scene.playPass(platform::DrawTarget::Screen);
     expectScreenHash(0x3b4aaf0ed938b6ebull, "play_frame");
+}
+
+// The same second of the busy scene played three ways: drawn at once, kept
+// for later and dropped, and not drawn at all. The world ends the same, and
+// the frame drawn after it is the same picture.
+TEST(GoldenPlayFrame, TheSceneEvolvesTheSameWhateverIsDrawn) {
+    const platform::DrawTarget targets[] = {platform::DrawTarget::Screen, platform::DrawTarget::Deferred,
+                                            platform::DrawTarget::Nowhere};
+    std::uint64_t firstState = 0, firstPicture = 0;
+    for (const platform::DrawTarget target : targets) {
+        playscene::PlayScene scene(testsupport::dataDir());
+        ASSERT_TRUE(scene.ready());
+        for (int pass = 0; pass < 60; ++pass) {
+            scene.fillBulletTable();
+            scene.playPass(target);
+        }
+        const std::uint64_t state = SimulationStateHash();
+        scene.playPass(platform::DrawTarget::Screen);
+        const std::uint64_t picture = screenHash();
+        if (target == platform::DrawTarget::Screen) {
+            firstState = state;
+            firstPicture = picture;
+            continue;
+        }
+        EXPECT_EQ(state, firstState) << "target " << int(target);
+        EXPECT_EQ(picture, firstPicture) << "target " << int(target);
+    }
 }
 
 }  // namespace

@@ -125,18 +125,21 @@ PlayScene::PlayScene(const fs::path& dataDir) : state_(std::make_unique<State>()
     s.game.lives = 5;
     platform::seedRand(20240611);
     s.game.startStage(0);
+    platform::beginFrame(platform::DrawTarget::Nowhere);
     for (int pass = 0; pass < 400 && s.game.mode != int(GameMode::StagePlay) && !s.game.fatalErrorRaised; ++pass) {
         s.game.drawThisFrame = false;
         if (ModeHandler handler = modeHandler(s.game.mode)) handler();
     }
+    platform::endFrame();
     ready_ = s.game.mode == int(GameMode::StagePlay) && !s.game.fatalErrorRaised && EnemyCount() == kEnemySlots;
     // A second of play: the dirt has faded in and the fuzzballs are under way.
-    for (int pass = 0; ready_ && pass < kWarmUpPasses; ++pass) playPass(false);
+    for (int pass = 0; ready_ && pass < kWarmUpPasses; ++pass) playPass(platform::DrawTarget::Nowhere);
 }
 
 PlayScene::~PlayScene() {
     State& s = *state_;
     ClearObjectTables();
+    platform::endFrame();
     platform::setDrawBlendMode(platform::BlendMode::None, 255);
     game = s.previousGame;
     input = s.previousInput;
@@ -151,12 +154,14 @@ void PlayScene::fillBulletTable() {
     }
 }
 
-void PlayScene::playPass(bool drawn) {
+void PlayScene::playPass(platform::DrawTarget target) {
     CGame& g = state_->game;
-    g.drawThisFrame = drawn;
-    if (drawn) platform::clearScreen();
+    platform::beginFrame(target);
+    g.drawThisFrame = target != platform::DrawTarget::Nowhere;
     g.fpsShift = 0;
     if (ModeHandler handler = modeHandler(g.mode)) handler();
+    // The picture of a drawn pass stays for whoever reads it.
+    if (target != platform::DrawTarget::Screen) platform::endFrame();
     // Stray fuzzball shots may reach Tomeri: the scene must go on all the same.
     g.lives = 5;
     if (g.mode != int(GameMode::StagePlay)) g.changeMode(GameMode::StagePlay, false);

@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "platform/draw.h"
+
 namespace playscene {
 
 class PlayScene {
@@ -25,9 +27,11 @@ public:
     bool ready() const { return ready_; }
     // Tops the bullet table up to all 1024 slots.
     void fillBulletTable();
-    // One stage-play pass: drawn (cleared screen, every sprite and the side
-    // panel) or undrawn (nothing reaches the screen). Keeps the run alive.
-    void playPass(bool drawn);
+    // One stage-play pass with its drawing going to the target, as the main
+    // loop runs it: Screen draws the whole frame (every sprite and the side
+    // panel), Deferred keeps it and drops it at the end, Nowhere draws
+    // nothing. Keeps the run alive.
+    void playPass(platform::DrawTarget target);
 
 private:
     struct State;
