@@ -10,6 +10,7 @@
 #include "app/input.h"
 #include "boss_fixture.h"
 #include "objects/enemy_factory.h"
+#include "platform/draw.h"
 #include "platform/random.h"
 #include "platform/timer.h"
 #include "support/test_support.h"
@@ -60,11 +61,14 @@ protected:
         input = nullptr;
         fs::current_path(previous_);
     }
-    // One pass of the main loop's game part: the current mode's handler.
+    // One pass of the main loop's game part: the current mode's handler, on
+    // the undrawn path headless runs take (nobody looks at these frames).
     void pass() {
         state_.drawThisFrame = false;
         ASSERT_NE(modeHandler(state_.mode), nullptr) << state_.mode;
+        platform::beginFrame(platform::DrawTarget::Nowhere);
         modeHandler(state_.mode)();
+        platform::endFrame();
         ASSERT_FALSE(state_.fatalErrorRaised);
     }
     CFrizel* frizel() const {
