@@ -61,7 +61,8 @@ bool internal::sourceOf(ImageHandle image, int srcX, int srcY, int w, int h, ble
     if (!surface || w <= 0 || h <= 0 || srcX < 0 || srcY < 0 || srcX + w > surface->width ||
         srcY + h > surface->height)
         return false;
-    out = blend::SourceRect{surface->pixels.data() + std::size_t(srcY) * surface->width + srcX, surface->width, w, h};
+    out = blend::SourceRect{surface->pixels.data() + std::size_t(srcY) * surface->width + srcX, surface->width, w, h,
+                            image, srcX, srcY};
     return true;
 }
 
@@ -69,6 +70,29 @@ bool internal::wholeSourceOf(ImageHandle image, blend::SourceRect& out) {
     const Surface* surface = imageSurface(image);
     return surface && sourceOf(image, 0, 0, surface->width, surface->height, out);
 }
+
+namespace {
+
+// An unscaled picture honouring its alpha, by its runs: empty parts skipped,
+// opaque parts copied (draw_runs.cpp, blend_spans.cpp).
+void drawByRuns(const blend::SourceRect& src, const blend::AlphaRuns& runs, int dx1, int dy1, int cx1, int cy1,
+                int cx2, int cy2, bool mirrorX, bool mirrorY, const blend::SpanBlend& how) {
+    blend::RunDraw draw;
+    draw.dst = internal::framebuffer().row(cy1) + cx1;
+    draw.picture = src.pixels - (std::ptrdiff_t(src.top) * src.stride + src.left);
+    draw.pictureStride = src.stride;
+    draw.runs = &runs;
+    draw.firstRow = src.top + (mirrorY ? src.height - 1 - (cy1 - dy1) : cy1 - dy1);
+    draw.rowStep = mirrorY ? -1 : 1;
+    draw.rows = cy2 - cy1;
+    draw.n = cx2 - cx1;
+    // Mirrored, screen column x shows picture column right - 1 - (x - cx1).
+    draw.left = mirrorX ? src.left + src.width - (cx1 - dx1) - draw.n : src.left + (cx1 - dx1);
+    draw.mirror = mirrorX;
+    blend::blendRuns(draw, how);
+}
+
+}  // namespace
 
 // Maps the source rectangle onto the destination rectangle (x2, y2 exclusive;
 // a reversed rectangle mirrors). Destination pixel i of n samples source
@@ -89,31 +113,49 @@ void internal::raster::rect(const blend::SourceRect& src, int dx1, int dy1, int 
     const int cy1 = std::max(dy1, 0), cy2 = std::min(dy2, kScreenHeight);
     if (dw <= 0 || dh <= 0 || cx1 >= cx2 || cy1 >= cy2) return;
 
+    const blend::SpanBlend how = blend::spanBlend(trans);
+    if (how.kind == blend::SpanBlend::Kind::Nothing) return;
     const bool unscaled = dw == src.width && dh == src.height;
+    const bool direct = unscaled && !mirrorX;  // rows are read straight from the image
+    const int width = cx2 - cx1;
     thread_local std::vector<int> columns;
-    columns.resize(std::size_t(cx2 - cx1));
-    for (int x = cx1; x < cx2; ++x) {
-        const int i = x - dx1;
-        int column = unscaled ? i : int((std::int64_t(2 * i + 1) * src.width) / (2 * std::int64_t(dw)));
-        columns[std::size_t(x - cx1)] = mirrorX ? src.width - 1 - column : column;
+    thread_local std::vector<std::uint32_t> sampled;
+    if (!direct) {
+        columns.resize(std::size_t(width));
+        sampled.resize(std::size_t(width));
+        for (int x = cx1; x < cx2; ++x) {
+            const int i = x - dx1;
+            int column = unscaled ? i : int((std::int64_t(2 * i + 1) * src.width) / (2 * std::int64_t(dw)));
+            columns[std::size_t(x - cx1)] = mirrorX ? src.width - 1 - column : column;
+        }
     }
     Surface& target = internal::framebuffer();
-    blend::dispatch(trans, [&](auto op) {
-        for (int y = cy1; y < cy2; ++y) {
-            const int j = y - dy1;
-            int sourceRow = unscaled ? j : int((std::int64_t(2 * j + 1) * src.height) / (2 * std::int64_t(dh)));
-            if (mirrorY) sourceRow = src.height - 1 - sourceRow;
-            const std::uint32_t* from = src.row(sourceRow);
-            std::uint32_t* to = target.row(y);
-            if (unscaled && !mirrorX) {
-                const std::uint32_t* run = from + (cx1 - dx1);
-                for (int x = cx1; x < cx2; ++x) op(to[x], run[x - cx1]);
-            } else {
-                const int* map = columns.data() - cx1;
-                for (int x = cx1; x < cx2; ++x) op(to[x], from[map[x]]);
-            }
+    if (unscaled && blend::followsAlpha(how)) {
+        if (const blend::AlphaRuns* runs = internal::alphaRuns(src.image)) {
+            drawByRuns(src, *runs, dx1, dy1, cx1, cy1, cx2, cy2, mirrorX, mirrorY, how);
+            return;
         }
-    });
+    }
+    if (direct) {
+        // One block for the whole picture: consecutive rows of the image,
+        // upwards when it is drawn upside down.
+        const int firstRow = mirrorY ? src.height - 1 - (cy1 - dy1) : cy1 - dy1;
+        blend::blendRows(target.row(cy1) + cx1, kScreenWidth, src.row(firstRow) + (cx1 - dx1),
+                         mirrorY ? -std::ptrdiff_t(src.stride) : std::ptrdiff_t(src.stride), width, cy2 - cy1, how);
+        return;
+    }
+    int sampledRow = -1;  // a stretched picture repeats source rows: each is sampled once
+    for (int y = cy1; y < cy2; ++y) {
+        const int j = y - dy1;
+        int sourceRow = unscaled ? j : int((std::int64_t(2 * j + 1) * src.height) / (2 * std::int64_t(dh)));
+        if (mirrorY) sourceRow = src.height - 1 - sourceRow;
+        if (sourceRow != sampledRow) {
+            const std::uint32_t* from = src.row(sourceRow);
+            for (int k = 0; k < width; ++k) sampled[std::size_t(k)] = from[columns[std::size_t(k)]];
+            sampledRow = sourceRow;
+        }
+        blend::blendSpan(target.row(y) + cx1, sampled.data(), width, how);
+    }
 }
 
 // Centre of the source at (cx, cy), scaled and turned clockwise by angle.
@@ -147,23 +189,25 @@ void internal::raster::rotated(const blend::SourceRect& src, double cx, double c
     const std::int64_t stepU = affine::toFixed(ux), stepV = affine::toFixed(vx);
     const std::int64_t limitU = std::int64_t(src.width) << affine::kFractionBits;
     const std::int64_t limitV = std::int64_t(src.height) << affine::kFractionBits;
+    const blend::SpanBlend how = blend::spanBlend(trans);
+    if (how.kind == blend::SpanBlend::Kind::Nothing) return;
     Surface& target = internal::framebuffer();
-    blend::dispatch(trans, [&](auto op) {
-        for (int y = y1; y < y2; ++y) {
-            const double dx = x1 + 0.5 - cx, dy = y + 0.5 - cy;
-            std::int64_t u = affine::toFixed(uBase + ux * dx + uy * dy);
-            std::int64_t v = affine::toFixed(hh + vx * dx + vy * dy);
-            int begin = 0, end = x2 - x1;
-            affine::narrowSpan(u, stepU, limitU, end, begin, end);
-            affine::narrowSpan(v, stepV, limitV, end, begin, end);
-            if (begin >= end) continue;
-            u += stepU * begin;
-            v += stepV * begin;
-            std::uint32_t* to = target.row(y) + x1;
-            for (int k = begin; k < end; ++k, u += stepU, v += stepV)
-                op(to[k], src.row(affine::texel(v))[affine::texel(u)]);
-        }
-    });
+    thread_local std::vector<std::uint32_t> sampled;
+    sampled.resize(std::size_t(x2 - x1));
+    for (int y = y1; y < y2; ++y) {
+        const double dx = x1 + 0.5 - cx, dy = y + 0.5 - cy;
+        std::int64_t u = affine::toFixed(uBase + ux * dx + uy * dy);
+        std::int64_t v = affine::toFixed(hh + vx * dx + vy * dy);
+        int begin = 0, end = x2 - x1;
+        affine::narrowSpan(u, stepU, limitU, end, begin, end);
+        affine::narrowSpan(v, stepV, limitV, end, begin, end);
+        if (begin >= end) continue;
+        u += stepU * begin;
+        v += stepV * begin;
+        for (int k = 0; k < end - begin; ++k, u += stepU, v += stepV)
+            sampled[std::size_t(k)] = src.row(affine::texel(v))[affine::texel(u)];
+        blend::blendSpan(target.row(y) + x1 + begin, sampled.data(), end - begin, how);
+    }
 }
 
 void drawGraph(int x, int y, ImageHandle image, bool trans) {
@@ -218,13 +262,15 @@ void internal::raster::fill(int x1, int y1, int x2, int y2, Color color) {
     x2 = std::min(x2, kScreenWidth), y2 = std::min(y2, kScreenHeight);
     if (x1 >= x2 || y1 >= y2) return;
     const std::uint32_t source = color | 0xFF000000u;
+    const blend::SpanBlend how = blend::spanBlend(false);
     Surface& target = internal::framebuffer();
-    blend::dispatch(false, [&](auto op) {
-        for (int y = y1; y < y2; ++y) {
-            std::uint32_t* to = target.row(y);
-            for (int x = x1; x < x2; ++x) op(to[x], source);
-        }
-    });
+    if (how.kind == blend::SpanBlend::Kind::Copy && !how.bright) {
+        for (int y = y1; y < y2; ++y) std::fill(target.row(y) + x1, target.row(y) + x2, source);
+        return;
+    }
+    thread_local std::vector<std::uint32_t> row;
+    row.assign(std::size_t(x2 - x1), source);
+    for (int y = y1; y < y2; ++y) blend::blendSpan(target.row(y) + x1, row.data(), x2 - x1, how);
 }
 
 // The glyph coverage is the alpha of a source pixel in the text colour,
@@ -234,15 +280,15 @@ void internal::raster::coverage(int left, int top, const Coverage& coverage, Col
     const int x1 = std::max(left, 0), x2 = std::min(left + coverage.width, kScreenWidth);
     const int y1 = std::max(top, 0), y2 = std::min(top + coverage.height, kScreenHeight);
     if (x1 >= x2 || y1 >= y2) return;
+    const blend::SpanBlend how = blend::spanBlend(true);
     Surface& target = internal::framebuffer();
-    blend::dispatch(true, [&](auto op) {
-        for (int y = y1; y < y2; ++y) {
-            const std::uint8_t* alpha = coverage.alpha.data() + std::size_t(y - top) * std::size_t(coverage.width) - left;
-            std::uint32_t* row = target.row(y);
-            for (int x = x1; x < x2; ++x)
-                if (alpha[x]) op(row[x], (std::uint32_t(alpha[x]) << 24) | rgb);
-        }
-    });
+    thread_local std::vector<std::uint32_t> row;
+    row.resize(std::size_t(x2 - x1));
+    for (int y = y1; y < y2; ++y) {
+        const std::uint8_t* alpha = coverage.alpha.data() + std::size_t(y - top) * std::size_t(coverage.width) - left;
+        for (int x = x1; x < x2; ++x) row[std::size_t(x - x1)] = (std::uint32_t(alpha[x]) << 24) | rgb;
+        blend::blendSpan(target.row(y) + x1, row.data(), x2 - x1, how);
+    }
 }
 
 // The outline is four strips that never overlap, so each pixel blends once.
@@ -265,7 +311,7 @@ void drawBox(int x1, int y1, int x2, int y2, Color color, bool fill) {
 void copyScreenToImage(int x1, int y1, int x2, int y2, ImageHandle image) {
     if (drawTarget() == DrawTarget::Nowhere) return;
     const Surface& frame = screen();
-    Surface* surface = imageSurface(image);
+    Surface* surface = internal::editImage(image);
     if (!surface) return;
     const int left = std::max(x1, 0), top = std::max(y1, 0);
     const int right = std::min({x2, kScreenWidth, x1 + surface->width});

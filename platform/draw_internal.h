@@ -48,6 +48,14 @@ void warp(const blend::SourceRect& src, const double (&x)[4], const double (&y)[
 void coverage(int left, int top, const Coverage& coverage, Color color);
 }  // namespace raster
 
+// The alpha runs of a picture (nullptr when it has none), built on first use.
+const blend::AlphaRuns* alphaRuns(ImageHandle image);
+// A picture's pixels changed or it was freed: its runs must be built anew.
+void forgetAlphaRuns(ImageHandle image);
+void forgetAllAlphaRuns();
+// The pixels of a picture, to be changed: its runs are forgotten.
+Surface* editImage(ImageHandle image);
+
 // Before an image's pixels change or go away (nullptr: every image): deferred
 // drawing that reads them is carried out first.
 void beforeImageChange(const Surface* changing);

@@ -1,5 +1,6 @@
 // Free-form image drawing: textured triangles and the bilinear quad warp.
 #include <cmath>
+#include <vector>
 
 #include "platform/blend.h"
 #include "platform/draw.h"
@@ -29,6 +30,19 @@ std::int64_t edge(FixedPoint a, FixedPoint b, FixedPoint p) { return (b.x - a.x)
 
 // Top-left rule: a pixel centre exactly on an edge belongs to the triangle
 // only when that edge is a top edge (flat, inside below) or a left edge.
+// Narrows [begin, end) to the steps k with start + k * step >= 0.
+void insideHalfLine(std::int64_t start, std::int64_t step, int& begin, int& end) {
+    if (step == 0) {
+        if (start < 0) end = begin;
+    } else if (step > 0) {
+        if (start < 0) begin = int(std::min<std::int64_t>(end, std::max<std::int64_t>(begin, affine::ceilDiv(-start, step))));
+    } else if (start < 0) {
+        end = begin;
+    } else {
+        end = int(std::max<std::int64_t>(begin, std::min<std::int64_t>(end, start / -step + 1)));
+    }
+}
+
 std::int64_t edgeBias(FixedPoint a, FixedPoint b) {
     const bool top = b.y == a.y && b.x > a.x;
     const bool left = b.y < a.y;
@@ -71,26 +85,29 @@ void internal::raster::triangle(const blend::SourceRect& src, const Vertex& v0, 
     const double uStepX = weighted(us, stepX), vStepX = weighted(vs, stepX);
     const std::int64_t fixedStepU = affine::toFixed(uStepX), fixedStepV = affine::toFixed(vStepX);
 
+    const blend::SpanBlend how = blend::spanBlend(trans);
+    if (how.kind == blend::SpanBlend::Kind::Nothing) return;
     Surface& target = internal::framebuffer();
-    blend::dispatch(trans, [&](auto op) {
-        for (int y = y1; y < y2; ++y) {
-            const FixedPoint centre{std::int64_t(x1) * kSubpixel + kSubpixel / 2, std::int64_t(y) * kSubpixel + kSubpixel / 2};
-            std::int64_t e[3];
-            for (int i = 0; i < 3; ++i) e[i] = edge(from[i], to[i], centre);
-            std::int64_t u = affine::toFixed(weighted(us, e)), v = affine::toFixed(weighted(vs, e));
-            std::uint32_t* row = target.row(y);
-            for (int x = x1; x < x2; ++x) {
-                if (e[0] >= bias[0] && e[1] >= bias[1] && e[2] >= bias[2]) {
-                    const int tu = std::clamp(affine::texel(u), 0, src.width - 1);
-                    const int tv = std::clamp(affine::texel(v), 0, src.height - 1);
-                    op(row[x], src.row(tv)[tu]);
-                }
-                for (int i = 0; i < 3; ++i) e[i] += stepX[i];
-                u += fixedStepU;
-                v += fixedStepV;
-            }
+    thread_local std::vector<std::uint32_t> sampled;
+    sampled.resize(std::size_t(x2 - x1));
+    for (int y = y1; y < y2; ++y) {
+        const FixedPoint centre{std::int64_t(x1) * kSubpixel + kSubpixel / 2, std::int64_t(y) * kSubpixel + kSubpixel / 2};
+        std::int64_t e[3];
+        for (int i = 0; i < 3; ++i) e[i] = edge(from[i], to[i], centre);
+        // Each edge test holds on one side of a line, so the pixels of a row
+        // inside all three form one run.
+        int begin = 0, end = x2 - x1;
+        for (int i = 0; i < 3; ++i) insideHalfLine(e[i] - bias[i], stepX[i], begin, end);
+        if (begin >= end) continue;
+        std::int64_t u = affine::toFixed(weighted(us, e)) + fixedStepU * begin;
+        std::int64_t v = affine::toFixed(weighted(vs, e)) + fixedStepV * begin;
+        for (int k = 0; k < end - begin; ++k, u += fixedStepU, v += fixedStepV) {
+            const int tu = std::clamp(affine::texel(u), 0, src.width - 1);
+            const int tv = std::clamp(affine::texel(v), 0, src.height - 1);
+            sampled[std::size_t(k)] = src.row(tv)[tu];
         }
-    });
+        blend::blendSpan(target.row(y) + x1 + begin, sampled.data(), end - begin, how);
+    }
 }
 
 namespace {

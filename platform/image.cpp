@@ -126,16 +126,24 @@ bool getImageSize(ImageHandle image, int* w, int* h) {
 // Draws kept for later may still read the picture: they are carried out first.
 void freeImage(ImageHandle image) {
     internal::beforeImageChange(imageSurface(image));
+    internal::forgetAlphaRuns(image);
     if (image > 0 && std::size_t(image) < images.size()) images[std::size_t(image)].reset();
 }
 
 void freeAllImages() {
     internal::beforeImageChange(nullptr);
+    internal::forgetAllAlphaRuns();
     for (auto& slot : images) slot.reset();
 }
 
-Surface* imageSurface(ImageHandle image) {
+const Surface* imageSurface(ImageHandle image) {
     if (image <= 0 || std::size_t(image) >= images.size()) return nullptr;
+    return images[std::size_t(image)].get();
+}
+
+Surface* internal::editImage(ImageHandle image) {
+    if (image <= 0 || std::size_t(image) >= images.size()) return nullptr;
+    forgetAlphaRuns(image);
     return images[std::size_t(image)].get();
 }
 

@@ -52,7 +52,7 @@ void writeText(const fs::path& path, const std::string& bytes) {
 // circle at its own speed, and a few turn as they go.
 void circleOverField(CTama& bullet) {
     const double dx = bullet.m_x - kOrbitX, dy = bullet.CentreY() - kOrbitY;
-    const double distance = std::max(1.0, std::hypot(dx, dy));
+    const double distance = std::max(1.0, std::sqrt(dx * dx + dy * dy));
     const double speed = 1.0 + 0.25 * (bullet.m_slot % 7);
     const double pull = (bullet.m_param - distance) * 0.05;
     bullet.m_vx = -dy / distance * speed + dx / distance * pull;
