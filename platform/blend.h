@@ -141,7 +141,7 @@ inline void blendSpan(std::uint32_t* dst, const std::uint32_t* src, int n, const
     blendRows(dst, 0, src, 0, n, 1, how);
 }
 // The kernels' division without dividing, exposed so the tests can check it
-// against true division over the whole range: x <= 65535, y <= 255 * 65025.
+// against true division over the whole range: x <= 255 * 255, y <= 255 * 65025.
 std::uint32_t divideBy255(std::uint32_t x);
 std::uint32_t divideBy65025(std::uint32_t y);
 

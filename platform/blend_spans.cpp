@@ -6,7 +6,7 @@
 // rows at once: a sprite costs one call, not one per row.
 //
 // Division by 255 and by 65025 is done without dividing:
-//   x / 255   = (x + 1 + (x >> 8)) >> 8                for 0 <= x <= 65535
+//   x / 255   = (x + 1 + (x >> 8)) >> 8                for 0 <= x <= 255 * 255
 //   y / 65025 = q + (r >= 65025) + (r >= 130050), with q = y >> 16 and
 //               r = y - 65025 q, for 0 <= y <= 255 * 65025
 // (the renderer's tests check both for every value in their range).
