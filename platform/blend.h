@@ -155,10 +155,11 @@ struct SourceRect {
     const std::uint32_t* row(int y) const { return pixels + std::ptrdiff_t(y) * stride; }
 };
 
-// The rows of a picture cut into runs of pixels that are all opaque or all
-// partly transparent; fully transparent pixels belong to no run. Built once
-// per picture (draw_runs.cpp), so that a sprite drawn honouring its alpha
-// skips its empty parts without looking at them and copies its opaque parts.
+// The rows of a picture cut into runs: fully transparent pixels belong to
+// no run, an opaque run has only opaque pixels, a mixed run any alpha but 0.
+// Built once per picture (draw_runs.cpp), so that a sprite drawn honouring
+// its alpha skips its empty parts without looking at them and copies its
+// opaque parts.
 struct AlphaRun {
     std::uint16_t begin, end;  // columns [begin, end)
     bool opaque;

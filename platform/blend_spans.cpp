@@ -12,6 +12,7 @@
 // (the renderer's tests check both for every value in their range).
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 #include "platform/blend.h"
 
@@ -190,16 +191,43 @@ KESMARU_VECTOR_CLONES void addOrSubtract(Block b, Bright bright, u32 param, bool
     }
 }
 
+// A short copy, as sprite rows are: a few vector-sized moves from both ends
+// that may overlap in the middle, so rows of similar length take the same
+// path whatever their exact length.
+inline void copyPixels(u32* __restrict dst, const u32* __restrict src, int n) {
+    constexpr std::size_t kEight = 8 * sizeof(u32), kFour = 4 * sizeof(u32);
+    if (n > 32) {
+        int i = 0;
+        for (; i + 8 <= n; i += 8) std::memcpy(dst + i, src + i, kEight);
+        if (i < n) std::memcpy(dst + n - 8, src + n - 8, kEight);
+    } else if (n > 16) {
+        std::memcpy(dst, src, kEight);
+        std::memcpy(dst + 8, src + 8, kEight);
+        std::memcpy(dst + n - 16, src + n - 16, kEight);
+        std::memcpy(dst + n - 8, src + n - 8, kEight);
+    } else if (n >= 8) {
+        std::memcpy(dst, src, kEight);
+        std::memcpy(dst + n - 8, src + n - 8, kEight);
+    } else if (n >= 4) {
+        std::memcpy(dst, src, kFour);
+        std::memcpy(dst + n - 4, src + n - 4, kFour);
+    } else {
+        for (int i = 0; i < n; ++i) dst[i] = src[i];
+    }
+}
+
 // One run of a picture row onto the screen: n pixels, read right to left
-// when mirrored. Inside a run every pixel is opaque, or every pixel partly
-// transparent, so the blend needs no test per pixel.
+// when mirrored. No pixel of a run has alpha 0, and an opaque run has only
+// alpha 255, so the blend needs no test per pixel.
 template <SpanBlend::Kind K, bool Dim, bool Mirror>
 inline void blendRun(u32* __restrict dst, const u32* __restrict src, int n, bool opaque, const Bright& bright,
                      u32 param) {
     using Kind = SpanBlend::Kind;
     auto at = [src, n](int i) { return Mirror ? src[n - 1 - i] : src[i]; };
     if constexpr (K == Kind::ByAlpha) {
-        if (opaque) {
+        if (opaque && !Dim && !Mirror) {
+            copyPixels(dst, src, n);
+        } else if (opaque) {
             for (int i = 0; i < n; ++i) dst[i] = source<Dim>(at(i), bright);
         } else {
             for (int i = 0; i < n; ++i) {
@@ -242,17 +270,21 @@ inline void blendRun(u32* __restrict dst, const u32* __restrict src, int n, bool
 
 template <SpanBlend::Kind K, bool Dim, bool Mirror>
 KESMARU_VECTOR_CLONES void walkRuns(RunDraw draw, Bright bright, u32 param) {
-    const int right = draw.left + draw.n;  // picture columns [left, right)
-    for (int row = 0; row < draw.rows; ++row, draw.dst += kScreenWidth) {
-        const int y = draw.firstRow + row * draw.rowStep;
-        const u32* line = draw.picture + std::ptrdiff_t(y) * draw.pictureStride;
-        const AlphaRun* run = draw.runs->runs.data() + draw.runs->rowStart[std::size_t(y)];
-        const AlphaRun* last = draw.runs->runs.data() + draw.runs->rowStart[std::size_t(y) + 1];
-        for (; run != last; ++run) {
-            const int begin = std::max<int>(run->begin, draw.left), end = std::min<int>(run->end, right);
-            if (begin >= end) continue;
+    const int left = draw.left, right = draw.left + draw.n;  // picture columns [left, right)
+    const AlphaRun* const runs = draw.runs->runs.data();
+    const std::uint32_t* starts = draw.runs->rowStart.data() + draw.firstRow;
+    const u32* line = draw.picture + std::ptrdiff_t(draw.firstRow) * draw.pictureStride;
+    const std::ptrdiff_t lineStep = std::ptrdiff_t(draw.rowStep) * draw.pictureStride;
+    for (int row = 0; row < draw.rows; ++row, starts += draw.rowStep, line += lineStep, draw.dst += kScreenWidth) {
+        const AlphaRun* run = runs + starts[0];
+        const AlphaRun* const last = runs + starts[1];
+        // Runs are in column order: those left of the picture part are passed,
+        // the first one right of it ends the row.
+        while (run != last && run->end <= left) ++run;
+        for (; run != last && run->begin < right; ++run) {
+            const int begin = std::max<int>(run->begin, left), end = std::min<int>(run->end, right);
             // Mirrored, picture column c lands on screen column right - 1 - c.
-            const int to = Mirror ? right - end : begin - draw.left;
+            const int to = Mirror ? right - end : begin - left;
             blendRun<K, Dim, Mirror>(draw.dst + to, line + begin, end - begin, run->opaque, bright, param);
         }
     }

@@ -56,7 +56,9 @@ void setDrawBright(int r, int g, int b) {
     }
 }
 
+// With nobody looking a draw ends here, before its picture is even decoded.
 bool internal::sourceOf(ImageHandle image, int srcX, int srcY, int w, int h, blend::SourceRect& out) {
+    if (drawTarget() == DrawTarget::Nowhere) return false;
     const Surface* surface = imageSurface(image);
     if (!surface || w <= 0 || h <= 0 || srcX < 0 || srcY < 0 || srcX + w > surface->width ||
         srcY + h > surface->height)
@@ -67,6 +69,7 @@ bool internal::sourceOf(ImageHandle image, int srcX, int srcY, int w, int h, ble
 }
 
 bool internal::wholeSourceOf(ImageHandle image, blend::SourceRect& out) {
+    if (drawTarget() == DrawTarget::Nowhere) return false;
     const Surface* surface = imageSurface(image);
     return surface && sourceOf(image, 0, 0, surface->width, surface->height, out);
 }
@@ -223,6 +226,7 @@ void drawTurnGraph(int x, int y, ImageHandle image, bool trans) {
 // A rectangle reaching outside the image is cut to the part inside; the
 // destination moves with the cut so the visible part stays where it was.
 void drawRectGraph(int x, int y, int srcX, int srcY, int w, int h, ImageHandle image, bool trans, bool turn) {
+    if (drawTarget() == DrawTarget::Nowhere) return;
     const Surface* surface = imageSurface(image);
     if (!surface) return;
     const int left = std::max(srcX, 0), top = std::max(srcY, 0);

@@ -11,6 +11,35 @@ namespace {
 // Indexed by image handle; handles are never reused.
 std::vector<std::unique_ptr<blend::AlphaRuns>> runsByImage;
 
+// An opaque stretch at least this long inside a partly transparent one gets
+// a run of its own (copied); shorter ones go with their neighbours, since a
+// run costs more to start than a few pixels cost to blend.
+constexpr int kLongOpaque = 16;
+
+// The runs of one stretch of pixels whose alpha is never 0: opaque through
+// and through, or cut round its long opaque parts.
+void addStretch(const std::uint32_t* row, int begin, int end, std::vector<blend::AlphaRun>& runs) {
+    auto opaqueAt = [row](int x) { return (row[x] >> 24) == 255; };
+    int mixedFrom = begin;
+    int x = begin;
+    while (x < end) {
+        if (!opaqueAt(x)) {
+            ++x;
+            continue;
+        }
+        int opaqueEnd = x;
+        while (opaqueEnd < end && opaqueAt(opaqueEnd)) ++opaqueEnd;
+        const bool wholeStretch = x == begin && opaqueEnd == end;
+        if (wholeStretch || opaqueEnd - x >= kLongOpaque) {
+            if (mixedFrom < x) runs.push_back({std::uint16_t(mixedFrom), std::uint16_t(x), false});
+            runs.push_back({std::uint16_t(x), std::uint16_t(opaqueEnd), true});
+            mixedFrom = opaqueEnd;
+        }
+        x = opaqueEnd;
+    }
+    if (mixedFrom < end) runs.push_back({std::uint16_t(mixedFrom), std::uint16_t(end), false});
+}
+
 blend::AlphaRuns build(const Surface& surface) {
     blend::AlphaRuns built;
     built.rowStart.reserve(std::size_t(surface.height) + 1);
@@ -19,15 +48,13 @@ blend::AlphaRuns build(const Surface& surface) {
         const std::uint32_t* row = surface.row(y);
         int x = 0;
         while (x < surface.width) {
-            const std::uint32_t alpha = row[x] >> 24;
-            if (alpha == 0) {
+            if ((row[x] >> 24) == 0) {
                 ++x;
                 continue;
             }
-            const bool opaque = alpha == 255;
             const int begin = x;
-            while (x < surface.width && (row[x] >> 24) != 0 && ((row[x] >> 24) == 255) == opaque) ++x;
-            built.runs.push_back({std::uint16_t(begin), std::uint16_t(x), opaque});
+            while (x < surface.width && (row[x] >> 24) != 0) ++x;
+            addStretch(row, begin, x, built.runs);
         }
     }
     built.rowStart.push_back(std::uint32_t(built.runs.size()));
