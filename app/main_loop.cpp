@@ -118,7 +118,8 @@ bool runPass(LoopState& loop, const CommandLine& options) {
     // it, so the clock runs the same drawn or not.
     const bool shown = game->drawThisFrame;
     const platform::DrawTarget target = passDrawTarget(options, loop.pass);
-    platform::beginFrame(target);
+    // A pass the frame skip leaves unshown is not cleared: it draws over the last picture.
+    platform::beginFrame(target, shown ? platform::FrameStart::Cleared : platform::FrameStart::AsItStands);
     if (target == platform::DrawTarget::Nowhere) game->drawThisFrame = false;
     game->fpsShift = 0;
 

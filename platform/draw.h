@@ -26,14 +26,19 @@ Surface& screen();
 // anywhere unless something reads the screen after all.
 enum class DrawTarget {
     Screen,    // drawn at once: the frame is shown or saved
-    Deferred,  // kept as a list over a cleared screen; carried out only when the
+    Deferred,  // kept as a list; carried out only when the
                // screen is read (a capture, a screenshot, present) or a picture
                // it uses is about to change, and dropped at the end of the pass
     Nowhere,   // nobody will ever look: every drawing call returns at once
 };
-// Starts a pass: Screen clears the screen, Deferred starts an empty list over
-// a screen that counts as cleared, Nowhere draws nothing until the next pass.
-void beginFrame(DrawTarget target);
+// How a pass's picture begins: on a cleared screen (a shown pass), or on the
+// screen as the last pass left it (a pass the frame skip leaves unshown draws
+// over it, as it always has).
+enum class FrameStart { Cleared, AsItStands };
+// Starts a pass: Screen draws at once, Deferred starts an empty list over the
+// screen it would have (carried out only when read), Nowhere draws nothing
+// until the next pass.
+void beginFrame(DrawTarget target, FrameStart start = FrameStart::Cleared);
 // Ends the pass: drawing kept for later is dropped; the target is Screen again.
 void endFrame();
 DrawTarget drawTarget();

@@ -51,6 +51,7 @@ constexpr std::size_t kMaxKept = 1 << 16;
 
 struct DeferredState {
     DrawTarget target = DrawTarget::Screen;
+    bool startCleared = true;  // the kept draws go onto a cleared screen
     std::vector<Command> kept;
 };
 DeferredState deferred;
@@ -77,13 +78,13 @@ void clearFramebuffer() {
     std::fill(frame.pixels.begin(), frame.pixels.end(), 0xFF000000u);
 }
 
-// Makes the kept draws real, over the cleared screen, and draws at once from
-// here to the end of the pass.
+// Makes the kept draws real, over the screen the pass began with, and draws
+// at once from here to the end of the pass.
 void drawKept() {
     if (deferred.target != DrawTarget::Deferred) return;
     deferred.target = DrawTarget::Screen;
     const blend::Snapshot current = blend::snapshot();
-    clearFramebuffer();
+    if (deferred.startCleared) clearFramebuffer();
     for (const Command& command : deferred.kept) {
         applyBlend(command.blend);
         std::visit([](const auto& shape) { execute(shape); }, command.shape);
@@ -109,10 +110,11 @@ Surface& screen() {
     return internal::framebuffer();
 }
 
-void beginFrame(DrawTarget target) {
+void beginFrame(DrawTarget target, FrameStart start) {
     deferred.kept.clear();
     deferred.target = target;
-    if (target == DrawTarget::Screen) clearFramebuffer();
+    deferred.startCleared = start == FrameStart::Cleared;
+    if (target == DrawTarget::Screen && deferred.startCleared) clearFramebuffer();
 }
 
 void endFrame() {
@@ -125,7 +127,10 @@ DrawTarget drawTarget() { return deferred.target; }
 void clearScreen() {
     switch (deferred.target) {
     case DrawTarget::Screen: clearFramebuffer(); break;
-    case DrawTarget::Deferred: deferred.kept.clear(); break;  // the list starts over a cleared screen
+    case DrawTarget::Deferred:  // what was kept is cleared away before it was ever drawn
+        deferred.kept.clear();
+        deferred.startCleared = true;
+        break;
     case DrawTarget::Nowhere: break;
     }
 }

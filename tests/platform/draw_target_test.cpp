@@ -134,6 +134,25 @@ TEST_F(DrawTargetTest, AScreenPassStartsFromABlackScreen) {
     EXPECT_EQ(drawtest::countPixels(0xFF000000u), 640 * 480);
 }
 
+// A pass the frame skip leaves unshown draws over the last picture, drawn at
+// once or kept for later alike: a capture in it sees the same either way.
+TEST_F(DrawTargetTest, AnUnshownPassDrawsOverTheScreenAsItStands) {
+    const platform::ImageHandle half = keep(drawtest::solidImage(4, 4, 0x80FFFFFFu));
+    std::vector<std::uint32_t> results[2];
+    const DrawTarget targets[2] = {DrawTarget::Screen, DrawTarget::Deferred};
+    for (int k = 0; k < 2; ++k) {
+        drawtest::fillScreen(0xFF204080u);
+        platform::beginFrame(targets[k], platform::FrameStart::AsItStands);
+        platform::setDrawBlendMode(BlendMode::Alpha, 255);
+        platform::drawGraph(10, 10, half, true);
+        results[k] = platform::screen().pixels;
+        platform::endFrame();
+    }
+    EXPECT_EQ(results[0], results[1]);
+    EXPECT_EQ(results[0][0], 0xFF204080u) << "the old picture stays around the drawing";
+    EXPECT_EQ(results[0][10 * 640 + 10], 0xFF8F9FBFu) << "white at half over the old picture";
+}
+
 // Text kept for later survives its font and the glyph cache moving on.
 TEST_F(DrawTargetTest, DeferredTextOutlivesItsFontAndTheGlyphCache) {
     ASSERT_TRUE(platform::registerFontFile((testsupport::dataDir() / "font" / "RinxFontM.TTF").string()));
