@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/file.h"
+#include "platform/system.h"
 
 Config config{};
 
@@ -34,10 +35,12 @@ std::vector<std::uint8_t> configBytes(const Config& settings) {
     return bytes;
 }
 
+std::string configPath() { return platform::playerFile(kConfigFileName); }
+
 // Writes the defaults and checks the file can be read back.
 bool writeDefaults() {
-    if (!platform::writeFileAtomic(kConfigFileName, configBytes(DefaultConfig()))) return false;
-    return platform::fileExists(kConfigFileName);
+    if (!platform::writeFileAtomic(configPath(), configBytes(DefaultConfig()))) return false;
+    return platform::fileExists(configPath());
 }
 
 template <typename T>
@@ -64,10 +67,10 @@ void ClampConfig(Config& settings) {
 }
 
 bool LoadConfig() {
-    auto bytes = platform::readFile(kConfigFileName);
+    auto bytes = platform::readFile(configPath());
     if (!bytes) {
         if (!writeDefaults()) return false;
-        bytes = platform::readFile(kConfigFileName);
+        bytes = platform::readFile(configPath());
         if (!bytes) return false;
     }
     // A short file fills only its length; the rest keeps what the record held.
@@ -81,5 +84,5 @@ bool LoadConfig() {
 }
 
 void SaveConfig() {
-    platform::writeFileAtomic(kConfigFileName, configBytes(config));
+    platform::writeFileAtomic(configPath(), configBytes(config));
 }

@@ -1,6 +1,6 @@
-// The mode table: which handler runs one frame of which screen. Screens that
-// do not exist yet leave their slot empty; the main loop then draws nothing
-// but the frame rate for that mode.
+// The mode table: which handler runs one frame of which screen. Every mode
+// a menu or a run can reach has its handler here; a number without one
+// (there is no mode 14) only gets the frame-rate text.
 #include "app/game_mode.h"
 #include "frontend/continue_prompt.h"
 #include "frontend/name_entry.h"
@@ -18,7 +18,6 @@ struct ModeEntry {
     ModeHandler handler;
 };
 
-// Filled in as the screens are written.
 constexpr ModeEntry kModeEntries[] = {
     {GameMode::Opening, OpeningHandler},
     {GameMode::Title, TitleHandler},
@@ -43,6 +42,7 @@ constexpr ModeEntry kModeEntries[] = {
     {GameMode::ReplayNameEntry, ReplayNameEntryHandler},
     {GameMode::ScoreNameEntry, ScoreNameEntryHandler},
     {GameMode::ScoreView, ScoreViewHandler},
+    {GameMode::Extras, ExtrasHandler},
 };
 
 }  // namespace

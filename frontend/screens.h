@@ -6,3 +6,4 @@ bool TitleHandler();             // Title: true when the player chose to end the
 bool DifficultySelectHandler();  // DifficultySelect and ExtraSelect
 bool OptionsHandler();           // Options: volumes and joypad buttons
 bool MusicRoomHandler();         // MusicRoom: every track with its comment
+bool ExtrasHandler();            // Extras: the rewards of OMAKE, picture viewers and special stages

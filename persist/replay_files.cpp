@@ -8,6 +8,7 @@
 #include "persist/replay.h"
 #include "persist/replay_state.h"
 #include "platform/file.h"
+#include "platform/system.h"
 
 namespace {
 
@@ -20,11 +21,15 @@ bool readReplayBytes(const std::string& path, std::vector<std::uint8_t>& bytes) 
 
 }  // namespace
 
+std::string persist::tempReplayPath() { return ReplayFolder() + "/tmp"; }
+
+std::string ReplayFolder() { return platform::playerFile("replay"); }
+
 std::string ReplayPath(const std::string& name) {
-    if (name.empty()) return persist::kTempReplayPath;
+    if (name.empty()) return persist::tempReplayPath();
     // A full path (from the command line or a drop) is used as it is.
     if (name.find(":\\") != std::string::npos || name.find('/') != std::string::npos) return name;
-    return "./replay/" + name;
+    return ReplayFolder() + "/" + name;
 }
 
 bool SaveReplayAs(const std::string& path) {
@@ -38,12 +43,12 @@ bool SaveReplayAs(const std::string& path) {
     std::fwrite(trailer.data(), 1, trailer.size(), s.recordingFile);
     CloseReplay();
     platform::removeFile(path);
-    return platform::renameFile(persist::kTempReplayPath, path);
+    return platform::renameFile(persist::tempReplayPath(), path);
 }
 
 void DiscardTempReplay() {
     CloseReplay();
-    platform::removeFile(persist::kTempReplayPath);
+    platform::removeFile(persist::tempReplayPath());
 }
 
 void SetPlaybackSpeedMode(int mode) { persist::replaySession().speedMode = mode == 1 ? 1 : 0; }
@@ -56,6 +61,7 @@ std::string ReplaySaveRefusal() {
     switch (persist::replaySession().stopReason) {
         case ReplayStopReason::Recording: return {};
         case ReplayStopReason::TooLong: return sjis("プレイ時間が長すぎるためリプレイを保存できません。");
+        case ReplayStopReason::NotWritable: return sjis("リプレイのフォルダに書き込めないためリプレイを保存できません");
         case ReplayStopReason::Continued: return sjis("コンティニューしているためリプレイを保存できません");
     }
     return {};

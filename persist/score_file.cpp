@@ -38,8 +38,15 @@ void noteFinalStageReached(int position) {
     }
 }
 
+// Times and survivals are never negative, cleaning rates never above 100 %.
+bool specialRecordInRange(int index, int value) {
+    if (value < 0) return false;
+    const bool cleaningRate = index == SpecialCleanRate2 || index == SpecialCleanRate3 || index == SpecialCleanRate4;
+    return !cleaningRate || value <= 100;
+}
+
 void makeBackup(double version, const std::vector<std::uint8_t>& original) {
-    const std::string backup = score_file::backupName(version);
+    const std::string backup = platform::playerFile(score_file::backupName(version));
     if (platform::fileExists(backup)) return;
     if (!platform::writeFileAtomic(backup, original))
         platform::logLine(sjis("スコアファイルのバックアップを作成できませんでした\n"));
@@ -49,7 +56,7 @@ void makeBackup(double version, const std::vector<std::uint8_t>& original) {
 
 void LoadScoreFile(double version) {
     ResetScoreFile();
-    const auto bytes = platform::readFile(kScoreFileName);
+    const auto bytes = platform::readFile(platform::playerFile(kScoreFileName));
     if (!bytes) return;
     const score_file::ParseResult parsed = score_file::parseScoreFile(*bytes);
     scores = parsed.data;
@@ -58,7 +65,8 @@ void LoadScoreFile(double version) {
 }
 
 bool SaveScoreFile() {
-    if (platform::writeFileAtomic(kScoreFileName, score_file::serializeScoreFile(scores))) return true;
+    if (platform::writeFileAtomic(platform::playerFile(kScoreFileName), score_file::serializeScoreFile(scores)))
+        return true;
     platform::logLine(sjis("スコアファイルの書き込みに失敗しました\n"));
     return false;
 }
@@ -111,12 +119,15 @@ bool MusicHeard(int track) { return IsMusicHeard(track); }
 
 void RaiseSpecialRecord(int index, int value) {
     if (index < 0 || index >= kSpecialRecordCount) return;
-    if (value <= scores.specialRecords[index]) return;
+    if (value <= GetSpecialRecord(index)) return;
     scores.specialRecords[index] = value;
     SaveScoreFile();
 }
 
+// mended: a damaged record (negative, or a rate above 100 %) reads as no
+// record, so it neither shows nonsense, unlocks anything nor blocks a real one.
 int GetSpecialRecord(int index) {
     if (index < 0 || index >= kSpecialRecordCount) return 0;
-    return scores.specialRecords[index];
+    const int stored = scores.specialRecords[index];
+    return specialRecordInRange(index, stored) ? stored : 0;
 }

@@ -78,7 +78,7 @@ std::string formatScoreLine(const ScoreRecord& record, int rank);
 
 }  // namespace score_file
 
-// --- The game's score file (the file "global.dat" in the working folder) ---
+// --- The game's score file (the file "global.dat" in the player folder) ---
 
 // At start-up with the program version: loads the file (missing = zero
 // defaults) and makes the one-time backup of this version.
@@ -101,6 +101,8 @@ void MarkMusicHeard(int track);
 bool IsMusicHeard(int track);
 bool MusicHeard(int track);  // same as IsMusicHeard
 
+// A special record only ever rises. A stored value out of its range
+// (negative, or a cleaning rate above 100) is damage and reads as 0.
 void RaiseSpecialRecord(int index, int value);
 int GetSpecialRecord(int index);
 

@@ -1,4 +1,4 @@
-"""Side panel, HUD font, gauges, barrier pictures, stage titles and the staff-roll words."""
+"""Side panel, HUD font, gauges, barrier pictures and stage titles."""
 import math
 
 import numpy as np
@@ -13,12 +13,13 @@ HUD_FACE = "DejaVu Sans"
 
 # --- img/font.bmp: glyphs at fixed rectangles ---
 
-def glyph(ctx, string, x, y, w, h, size, colour=P.UI_TEXT, anchor="left", face=HUD_FACE, fit=True):
+def glyph(ctx, string, x, y, w, h, size, colour=P.UI_TEXT, anchor="left", face=HUD_FACE, fit=True, descent=4):
+    """A label in the box (x, y, w, h), its baseline `descent` pixels above the box's bottom."""
     ctx.save()
     ctx.rectangle(x, y, w, h)
     ctx.clip()
     ax = {"left": x + 1, "centre": x + w / 2, "right": x + w - 1}[anchor]
-    text(ctx, string, ax, y + h - 4, size, colour, face=face, anchor=anchor, outline=P.UI_DARK,
+    text(ctx, string, ax, y + h - descent, size, colour, face=face, anchor=anchor, outline=P.UI_DARK,
          outline_width=2.5, fit_width=(w - 3) if fit else None)
     ctx.restore()
 
@@ -38,13 +39,17 @@ def build_font():
               (4, "Lunatic", (230, 120, 230)), (5, "Extra", (250, 110, 110)))
     for row, word, colour in labels:
         glyph(ctx, word, 0, 25 * row, 95, 20, 17, colour, face="DejaVu Serif")
-    captions = ((6, "Hi-Score", 20), (7, "Score", 20), (8, "Time", 20), (9, "Player", 25),
-                (12, "Point/Next", 20), (13, "Barrier", 20))
-    for row, word, h in captions:
-        glyph(ctx, word, 0, 25 * row, 100, h, 14)
+    # The side panel shows only the top 20 pixels of every caption row, and
+    # the tally the same rows 25 high: the words sit wholly in the top 20,
+    # descenders included ("Player").
+    captions = ("Hi-Score", "Score", "Time", "Player")
+    for row, word in enumerate(captions, start=6):
+        glyph(ctx, word, 0, 25 * row, 100, 20, 14, descent=5)
+    glyph(ctx, "Point/Next", 0, 300, 100, 20, 14, descent=5)
+    glyph(ctx, "Barrier", 0, 325, 100, 20, 14, descent=5)
     # these two share their line with the value digits from x 530, so they stay 40 px short
-    glyph(ctx, "Chain", 0, 250, 42, 25, 12)
-    glyph(ctx, "Bank", 0, 275, 42, 25, 12)
+    glyph(ctx, "Chain", 0, 250, 42, 20, 12, descent=5)
+    glyph(ctx, "Bank", 0, 275, 42, 20, 12, descent=5)
     glyph(ctx, "WARNING!", 100, 25, 70, 20, 13, (255, 90, 80))
     tally = ((50, "Clear Bonus"), (75, "Time Bonus"), (100, "Difficulty ×"), (125, "Total"))
     for y, word in tally:
@@ -232,50 +237,9 @@ def build_stage_titles():
             save(title_frame(s, f), "img/stage/Stage%d/Stage%d %03d.png" % (s + 1, s + 1, f + 1))
 
 
-# --- staff roll: each band is one line cut into word pieces ---
-
-STAFF_LINES = {  # (picture, source y) -> text; the big letters of the first two bands are one per piece
-    (0, 0): "STAFF", (0, 80): "ROLL", (0, 120): "Kesmaru",
-    (2, 0): "Sora Hayami", (0, 150): "Program & Game Design", (2, 30): "Ren Aoba",
-    (0, 180): "Graphics", (2, 60): "Mio Kirishima", (2, 90): "Yuzu Tanabe", (2, 120): "Kai",
-    (0, 210): "Music", (0, 240): "Scenario & Stage Design", (2, 150): "Nagi Sakuma",
-    (0, 270): "Sound Effects", (2, 180): "Haru Oda", (0, 300): "Test Play", (2, 210): "Sei Mori",
-    (2, 240): "Aki Sena", (0, 330): "Special Thanks", (2, 270): "Hokiboshi Works", (0, 360): "Director",
-    (1, 0): "Presented by Hokiboshi Works", (2, 300): "See you at the shrine", (1, 30): "And You",
-    (2, 330): "Thank you for playing!",
-}
-HEADINGS = {(0, 150), (0, 180), (0, 210), (0, 240), (0, 270), (0, 300), (0, 330), (0, 360), (0, 120)}
-
-
-def build_staff():
-    surfaces = [new_surface(640, 480) for _ in range(3)]
-    for pic, y, step, w, h, words in required.STAFF_BANDS:
-        ctx = surfaces[pic][1]
-        line = STAFF_LINES[(pic, y)]
-        heading = (pic, y) in HEADINGS
-        colour = P.UI_GOLD if heading else (236, 240, 252)
-        if step != w:  # one big letter per piece
-            for k, letter in enumerate(line[:words]):
-                glyph(ctx, letter, step * k, y, w, h, h * 0.8, colour, anchor="centre", face="DejaVu Serif")
-            continue
-        width = w * words
-        ctx.save()
-        ctx.rectangle(0, y, width, h)
-        ctx.clip()
-        text(ctx, line, width / 2, y + h - 8, 19 if heading else 17, colour, anchor="centre",
-             face="DejaVu Serif" if heading else "DejaVu Sans", outline=(20, 20, 40), outline_width=3,
-             fit_width=width - 6)
-        ctx.restore()
-    for pic, (surf, _ctx) in enumerate(surfaces):
-        save_keyed(surf, "img/staff%d.png" % pic, required.KEY_GREEN)
-        with open(__import__("canvas").DATA_DIR + "/img/staff%d.csv" % pic, "wb") as out:
-            out.write(b"*,0\r\n")  # one picture; pieces are cut by source rectangles
-
-
 def build_all():
     build_font()
     build_state()
     build_side_panel()
     build_barrier()
     build_stage_titles()
-    build_staff()
