@@ -2,10 +2,11 @@
 // opening into the first stage at Lunatic, with screenshots of the title, of
 // stage play (ground, fuzzballs, their bullets, Tomeri, the side panel) and of
 // the pause menu over its captured backdrop, each reduced to a hash of the
-// saved file. The hashes were taken from the fully drawn run before the
-// renderer's loops were tuned; the pictures must stay the same however the
-// run is drawn. A deliberate change (new content in data/, a new screen
-// layout) prints the new hash to put here.
+// saved file. The hashes come from the fully drawn run of the renderer before
+// its loops were tuned, re-taken when the content changed (the maker's notice,
+// the side panel's captions, the witch on the first stage); the pictures must
+// stay the same however the run is drawn. A deliberate change (new content in
+// data/, a new screen layout) prints the new hash to put here.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -54,9 +55,9 @@ InputScript lunaticRun() {
 }
 
 const std::vector<Shot> kShots = {
-    {100, "title", 0x5d2fb4d0648b4979ull},
-    {700, "stage_play", 0xa6df89d141a0ae20ull},
-    {760, "pause_menu", 0xd81e5cdfedce7d20ull},
+    {100, "title", 0x9ae55167ede93156ull},
+    {700, "stage_play", 0xbcbb75ef983033e7ull},
+    {760, "pause_menu", 0x52f2a354ffb35bb7ull},
 };
 
 // Runs the scripted game once with every screenshot and returns the files.

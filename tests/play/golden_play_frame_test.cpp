@@ -1,8 +1,9 @@
 // The golden frame of the whole play field: the busiest frame the benchmarks
 // draw (stage picture, dirt, side panel, eight fuzzballs and a full bullet
 // table with additive, translucent, turning and scaled sprites), hashed.
-// Its hash was taken before the renderer's loops were tuned; any change to the
-// pixels of a play frame shows here. A deliberate change (new pictures in
+// Its hash was taken before the renderer's loops were tuned (re-taken when the
+// side panel's captions were redrawn); any change to the pixels of a play
+// frame shows here. A deliberate change (new pictures in
 // data/img, a new look of the side panel) prints the hash to put here.
 #include <gtest/gtest.h>
 
@@ -44,7 +45,7 @@ TEST(GoldenPlayFrame, FullBulletTableOverTheDirtyGroundWithTheSidePanel) {
     scene.fillBulletTable();
     ASSERT_EQ(LiveBulletCount(), kBulletSlots);
     scene.playPass(platform::DrawTarget::Screen);
-    expectScreenHash(0x3b4aaf0ed938b6ebull, "play_frame");
+    expectScreenHash(0x2bd870d9c07d71e3ull, "play_frame");
 }
 
 // The same second of the busy scene played three ways: drawn at once, kept
