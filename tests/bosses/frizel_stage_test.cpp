@@ -10,9 +10,9 @@
 #include "app/input.h"
 #include "boss_fixture.h"
 #include "objects/enemy_factory.h"
-#include "platform/draw.h"
 #include "platform/random.h"
 #include "platform/timer.h"
+#include "support/pass_drawing.h"
 #include "support/test_support.h"
 #include "world/resources.h"
 #include "world/stage_loader.h"
@@ -66,9 +66,8 @@ protected:
     void pass() {
         state_.drawThisFrame = false;
         ASSERT_NE(modeHandler(state_.mode), nullptr) << state_.mode;
-        platform::beginFrame(platform::DrawTarget::Nowhere);
+        const testsupport::PassDrawing drawing(false);
         modeHandler(state_.mode)();
-        platform::endFrame();
         ASSERT_FALSE(state_.fatalErrorRaised);
     }
     CFrizel* frizel() const {
@@ -81,6 +80,7 @@ protected:
         for (int column = 0; column < count; ++column) setCell(column, 15, CellClean);
     }
 
+    testsupport::HeadlessPictures headless_;  // first: before any picture is loaded
     testsupport::ScratchFolder folder_;
     fs::path previous_;
     CInput input_;
