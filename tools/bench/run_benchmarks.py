@@ -164,11 +164,16 @@ def main():
                 [[d[0] + (" *" if not blends(d[0]) else "")] + d[1:] for d in duel])
     blending = [float(d[3]) for d in duel if blends(d[0])]
 
+    # On a busy machine the process gets only part of a core: the CPU time
+    # then says what the code costs, the wall clock what this machine gave.
     targets = [
         ["P1 play frame, 1024 bullets + 8 enemies, undrawn", f"{1e6 / undrawn[0]:,.0f} fps", ">= 12,000 fps",
          "yes" if 1e6 / undrawn[0] >= 12000 else "NO"],
+        ["P1 the same, by CPU time", f"{1e6 / undrawn[1]:,.0f} fps", ">= 12,000 fps",
+         "yes" if 1e6 / undrawn[1] >= 12000 else "NO"],
         ["P2 the same frame drawn in full", f"{drawn[0] / 1000:.2f} ms", "<= 2 ms",
          "yes" if drawn[0] <= 2000 else "NO"],
+        ["P2 the same, by CPU time", f"{drawn[1] / 1000:.2f} ms", "<= 2 ms", "yes" if drawn[1] <= 2000 else "NO"],
         [f"P3 --verify-replay {longest['replay'].name} ({played:.0f} s of play)",
          f"{played / longest['wall']:.0f}x real time", ">= 200x",
          "yes" if played / longest["wall"] >= 200 else "NO"],
@@ -178,7 +183,7 @@ def main():
         ["blitter duel, every blending workload", f"SDL/ours >= {min(blending):.2f}" if blending else "-",
          "> 1", "yes" if blending and min(blending) > 1 else "NO"],
     ]
-    print_table("Targets (wall clock, best of %d)" % args.repetitions, ["figure", "measured", "target", "met"], targets)
+    print_table("Targets (wall clock unless said, best of %d)" % args.repetitions, ["figure", "measured", "target", "met"], targets)
     print(f"\nmachine: {os.cpu_count()} cores, {cpu_model()}; load averages (1, 5, 15 min) "
           f"before {before}, after {after}")
     return 0
