@@ -16,6 +16,8 @@ constexpr const char* kHelp =
     "                        0x01 down 0x02 left 0x04 right 0x08 up 0x10 Z 0x20 X 0x40 C 0x1000 Esc)\n"
     "  --screenshot N:FILE   save the screen as a 640x480 BMP after pass N (repeatable)\n"
     "  --report              print the game state as one JSON object at exit\n"
+    "  --draw-every-pass     headless, draw every pass a window would show (by default a\n"
+    "                        headless run draws only what its screenshots need)\n"
     "  --verify-replay FILE  play a replay headless as fast as possible and check its score\n"
     "                        (exit 0 played to its end with the recorded score, 1 otherwise,\n"
     "                        2 when the file is refused)\n"
@@ -51,6 +53,8 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
             out.headless = true;
         } else if (arg == "--report") {
             out.report = true;
+        } else if (arg == "--draw-every-pass") {
+            out.drawEveryPass = true;
         } else if (arg == "--help" || arg == "-h") {
             out.showHelp = true;
         } else if (arg == "--data") {

@@ -13,6 +13,7 @@ struct CommandLine {
     std::string inputScript;       // --input FILE: scripted device input
     std::vector<std::pair<long long, std::string>> screenshots;  // --screenshot N:FILE
     bool report = false;           // --report: print the JSON state report at exit
+    bool drawEveryPass = false;    // --draw-every-pass: headless, but drawn as a window would be
     std::string verifyReplay;      // --verify-replay FILE: play a replay headless and check its score
     bool showHelp = false;         // --help
 };

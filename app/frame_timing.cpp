@@ -11,6 +11,13 @@ int waitMs(long long pass, int frameSkip) {
     return kPattern[pass % 3] * (frameSkip + 1);
 }
 
+platform::DrawTarget passDrawTarget(const PassView& pass) {
+    using platform::DrawTarget;
+    if (!pass.headless || pass.drawEveryPass) return pass.shown ? DrawTarget::Screen : DrawTarget::Deferred;
+    if (pass.screenshotNow) return DrawTarget::Screen;
+    return pass.screenshotAhead ? DrawTarget::Deferred : DrawTarget::Nowhere;
+}
+
 bool FpsMeter::addPass(int passMs) {
     sumMs_ += passMs;
     ++count_;

@@ -2,6 +2,7 @@
 #pragma once
 #include <string>
 
+#include "platform/draw.h"
 #include "platform/timer.h"
 
 namespace frame_timing {
@@ -14,6 +15,20 @@ bool isDrawnPass(long long pass, int frameSkip);
 // Milliseconds a drawn pass waits from its own start: 17, 16, 17 per three
 // frames (50 ms), times the passes it stands for.
 int waitMs(long long pass, int frameSkip);
+
+// What decides where a pass's drawing goes.
+struct PassView {
+    bool headless = false;       // no window: only screenshots are ever looked at
+    bool drawEveryPass = false;  // headless, but drawn like a window (--draw-every-pass)
+    bool shown = false;          // the frame skip (and fast-forward) leave this pass on screen
+    bool screenshotNow = false;  // a screenshot is taken after this pass
+    bool screenshotAhead = false;  // one is taken after this pass or a later one
+};
+// A window draws the passes it shows at once and keeps the others for later
+// (a capture may still want them). Headless, a screenshot's pass is drawn,
+// the passes before it are kept for later, and once no screenshot is left
+// nothing is drawn at all.
+platform::DrawTarget passDrawTarget(const PassView& pass);
 
 // The frame-rate figure: passes per second over groups of 64 passes.
 class FpsMeter {

@@ -83,35 +83,62 @@ void saveRequestedScreenshots(const CommandLine& options, long long pass) {
     }
 }
 
+platform::DrawTarget passDrawTarget(const CommandLine& options, long long pass) {
+    frame_timing::PassView view;
+    view.headless = platform::isHeadless();
+    view.drawEveryPass = options.drawEveryPass;
+    view.shown = game->drawThisFrame;
+    for (const auto& [wanted, file] : options.screenshots) {
+        view.screenshotNow = view.screenshotNow || wanted == pass;
+        view.screenshotAhead = view.screenshotAhead || wanted >= pass;
+    }
+    return frame_timing::passDrawTarget(view);
+}
+
+void waitOutTheFrame(long long pass, int passStart) {
+    const int target = passStart + frame_timing::waitMs(pass, config.frameSkip);
+    if (config.timerWait || config.frameSkip || platform::isHeadless()) platform::waitUntil(target);
+    // Paced by the display: a 60 Hz vertical blank holds present() for most of
+    // the frame. A faster display, or none at all, would run the game too fast,
+    // so such a pass waits out the frame time like the timer mode does.
+    else if (platform::nowMs() - passStart < frame_timing::kVsyncHeldMs) platform::waitUntil(target);
+}
+
 // One pass of the loop. Returns false when the program must end now.
 bool runPass(LoopState& loop, const CommandLine& options) {
     handleScreenshotKey(loop);
     const int passStart = platform::nowMs();
     game->drawThisFrame = frame_timing::isDrawnPass(loop.pass, config.frameSkip);
     handleScreenModeKeys();
-    if (game->drawThisFrame) platform::clearScreen();
     platform::advanceInputScript();
+    // Playback's fast-forward may take this pass off the screen.
     input->update(game->mode == int(GameMode::StagePlay), passStart - loop.previousPassStart);
     loop.previousPassStart = passStart;
+    // A shown pass is presented and waited for, whether or not anyone looks at
+    // it, so the clock runs the same drawn or not.
+    const bool shown = game->drawThisFrame;
+    const platform::DrawTarget target = passDrawTarget(options, loop.pass);
+    // A pass the frame skip leaves unshown is not cleared: it draws over the last picture.
+    platform::beginFrame(target, shown ? platform::FrameStart::Cleared : platform::FrameStart::AsItStands);
+    if (target == platform::DrawTarget::Nowhere) game->drawThisFrame = false;
     game->fpsShift = 0;
 
     if (ModeHandler handler = modeHandler(game->mode)) {
         const bool isTitle = game->mode == int(GameMode::Title);
-        if (handler() && isTitle) return false;
+        if (handler() && isTitle) {
+            platform::endFrame();
+            return false;
+        }
     }
     if (demoShouldEnd()) endDemo(passStart);
     soundStep();
 
-    if (game->drawThisFrame) {
+    if (shown) {
         drawFpsAndPresent();
-        const int target = passStart + frame_timing::waitMs(loop.pass, config.frameSkip);
-        if (config.timerWait || config.frameSkip || platform::isHeadless()) platform::waitUntil(target);
-        // Paced by the display: a 60 Hz vertical blank holds present() for most of
-        // the frame. A faster display, or none at all, would run the game too fast,
-        // so such a pass waits out the frame time like the timer mode does.
-        else if (platform::nowMs() - passStart < frame_timing::kVsyncHeldMs) platform::waitUntil(target);
+        waitOutTheFrame(loop.pass, passStart);
     }
     saveRequestedScreenshots(options, loop.pass);
+    platform::endFrame();
     if (loop.fpsMeter.addPass(platform::nowMs() - passStart)) game->fps = loop.fpsMeter.fps();
     ++loop.pass;
     return true;

@@ -23,7 +23,7 @@ blend::Settings& blend::settings() {
     return state;
 }
 
-Surface& screen() {
+Surface& internal::framebuffer() {
     static Surface frame = [] {
         Surface initial;
         initial.width = kScreenWidth;
@@ -48,6 +48,7 @@ void setDrawBright(int r, int g, int b) {
     g = std::clamp(g, 0, 255);
     b = std::clamp(b, 0, 255);
     s.brightActive = r != 255 || g != 255 || b != 255;
+    s.brightR = std::uint8_t(r), s.brightG = std::uint8_t(g), s.brightB = std::uint8_t(b);
     for (int c = 0; c < 256; ++c) {
         s.lutR[c] = std::uint8_t(c * r / 255);
         s.lutG[c] = std::uint8_t(c * g / 255);
@@ -55,27 +56,52 @@ void setDrawBright(int r, int g, int b) {
     }
 }
 
-void clearScreen() { std::fill(screen().pixels.begin(), screen().pixels.end(), 0xFF000000u); }
-
+// With nobody looking a draw ends here, before its picture is even decoded.
 bool internal::sourceOf(ImageHandle image, int srcX, int srcY, int w, int h, blend::SourceRect& out) {
+    if (drawTarget() == DrawTarget::Nowhere) return false;
     const Surface* surface = imageSurface(image);
     if (!surface || w <= 0 || h <= 0 || srcX < 0 || srcY < 0 || srcX + w > surface->width ||
         srcY + h > surface->height)
         return false;
-    out = blend::SourceRect{surface->pixels.data() + std::size_t(srcY) * surface->width + srcX, surface->width, w, h};
+    out = blend::SourceRect{surface->pixels.data() + std::size_t(srcY) * surface->width + srcX, surface->width, w, h,
+                            image, srcX, srcY};
     return true;
 }
 
 bool internal::wholeSourceOf(ImageHandle image, blend::SourceRect& out) {
+    if (drawTarget() == DrawTarget::Nowhere) return false;
     const Surface* surface = imageSurface(image);
     return surface && sourceOf(image, 0, 0, surface->width, surface->height, out);
 }
 
+namespace {
+
+// An unscaled picture honouring its alpha, by its runs: empty parts skipped,
+// opaque parts copied (draw_runs.cpp, blend_spans.cpp).
+void drawByRuns(const blend::SourceRect& src, const blend::AlphaRuns& runs, int dx1, int dy1, int cx1, int cy1,
+                int cx2, int cy2, bool mirrorX, bool mirrorY, const blend::SpanBlend& how) {
+    blend::RunDraw draw;
+    draw.dst = internal::framebuffer().row(cy1) + cx1;
+    draw.picture = src.pixels - (std::ptrdiff_t(src.top) * src.stride + src.left);
+    draw.pictureStride = src.stride;
+    draw.runs = &runs;
+    draw.firstRow = src.top + (mirrorY ? src.height - 1 - (cy1 - dy1) : cy1 - dy1);
+    draw.rowStep = mirrorY ? -1 : 1;
+    draw.rows = cy2 - cy1;
+    draw.n = cx2 - cx1;
+    // Mirrored, screen column x shows picture column right - 1 - (x - cx1).
+    draw.left = mirrorX ? src.left + src.width - (cx1 - dx1) - draw.n : src.left + (cx1 - dx1);
+    draw.mirror = mirrorX;
+    blend::blendRuns(draw, how);
+}
+
+}  // namespace
+
 // Maps the source rectangle onto the destination rectangle (x2, y2 exclusive;
 // a reversed rectangle mirrors). Destination pixel i of n samples source
 // pixel floor((i + 0.5) * size / n).
-void internal::blitRect(const blend::SourceRect& src, int dx1, int dy1, int dx2, int dy2, bool mirrorX,
-                        bool trans) {
+void internal::raster::rect(const blend::SourceRect& src, int dx1, int dy1, int dx2, int dy2, bool mirrorX,
+                           bool trans) {
     bool mirrorY = false;
     if (dx2 < dx1) {
         std::swap(dx1, dx2);
@@ -90,38 +116,56 @@ void internal::blitRect(const blend::SourceRect& src, int dx1, int dy1, int dx2,
     const int cy1 = std::max(dy1, 0), cy2 = std::min(dy2, kScreenHeight);
     if (dw <= 0 || dh <= 0 || cx1 >= cx2 || cy1 >= cy2) return;
 
+    const blend::SpanBlend how = blend::spanBlend(trans);
+    if (how.kind == blend::SpanBlend::Kind::Nothing) return;
     const bool unscaled = dw == src.width && dh == src.height;
+    const bool direct = unscaled && !mirrorX;  // rows are read straight from the image
+    const int width = cx2 - cx1;
     thread_local std::vector<int> columns;
-    columns.resize(std::size_t(cx2 - cx1));
-    for (int x = cx1; x < cx2; ++x) {
-        const int i = x - dx1;
-        int column = unscaled ? i : int((std::int64_t(2 * i + 1) * src.width) / (2 * std::int64_t(dw)));
-        columns[std::size_t(x - cx1)] = mirrorX ? src.width - 1 - column : column;
-    }
-    Surface& target = screen();
-    blend::dispatch(trans, [&](auto op) {
-        for (int y = cy1; y < cy2; ++y) {
-            const int j = y - dy1;
-            int sourceRow = unscaled ? j : int((std::int64_t(2 * j + 1) * src.height) / (2 * std::int64_t(dh)));
-            if (mirrorY) sourceRow = src.height - 1 - sourceRow;
-            const std::uint32_t* from = src.row(sourceRow);
-            std::uint32_t* to = target.row(y);
-            if (unscaled && !mirrorX) {
-                const std::uint32_t* run = from + (cx1 - dx1);
-                for (int x = cx1; x < cx2; ++x) op(to[x], run[x - cx1]);
-            } else {
-                const int* map = columns.data() - cx1;
-                for (int x = cx1; x < cx2; ++x) op(to[x], from[map[x]]);
-            }
+    thread_local std::vector<std::uint32_t> sampled;
+    if (!direct) {
+        columns.resize(std::size_t(width));
+        sampled.resize(std::size_t(width));
+        for (int x = cx1; x < cx2; ++x) {
+            const int i = x - dx1;
+            int column = unscaled ? i : int((std::int64_t(2 * i + 1) * src.width) / (2 * std::int64_t(dw)));
+            columns[std::size_t(x - cx1)] = mirrorX ? src.width - 1 - column : column;
         }
-    });
+    }
+    Surface& target = internal::framebuffer();
+    if (unscaled && blend::followsAlpha(how)) {
+        if (const blend::AlphaRuns* runs = internal::alphaRuns(src.image)) {
+            drawByRuns(src, *runs, dx1, dy1, cx1, cy1, cx2, cy2, mirrorX, mirrorY, how);
+            return;
+        }
+    }
+    if (direct) {
+        // One block for the whole picture: consecutive rows of the image,
+        // upwards when it is drawn upside down.
+        const int firstRow = mirrorY ? src.height - 1 - (cy1 - dy1) : cy1 - dy1;
+        blend::blendRows(target.row(cy1) + cx1, kScreenWidth, src.row(firstRow) + (cx1 - dx1),
+                         mirrorY ? -std::ptrdiff_t(src.stride) : std::ptrdiff_t(src.stride), width, cy2 - cy1, how);
+        return;
+    }
+    int sampledRow = -1;  // a stretched picture repeats source rows: each is sampled once
+    for (int y = cy1; y < cy2; ++y) {
+        const int j = y - dy1;
+        int sourceRow = unscaled ? j : int((std::int64_t(2 * j + 1) * src.height) / (2 * std::int64_t(dh)));
+        if (mirrorY) sourceRow = src.height - 1 - sourceRow;
+        if (sourceRow != sampledRow) {
+            const std::uint32_t* from = src.row(sourceRow);
+            for (int k = 0; k < width; ++k) sampled[std::size_t(k)] = from[columns[std::size_t(k)]];
+            sampledRow = sourceRow;
+        }
+        blend::blendSpan(target.row(y) + cx1, sampled.data(), width, how);
+    }
 }
 
 // Centre of the source at (cx, cy), scaled and turned clockwise by angle.
 // Each destination pixel centre is mapped back by the inverse rotation and
 // drawn when it lands inside the source rectangle.
-void internal::blitRotated(const blend::SourceRect& src, double cx, double cy, double scale, double angle,
-                           bool mirror, bool trans) {
+void internal::raster::rotated(const blend::SourceRect& src, double cx, double cy, double scale, double angle,
+                              bool mirror, bool trans) {
     if (!(scale > 0.0) || !std::isfinite(scale) || !std::isfinite(angle) || !std::isfinite(cx) ||
         !std::isfinite(cy))
         return;
@@ -148,23 +192,25 @@ void internal::blitRotated(const blend::SourceRect& src, double cx, double cy, d
     const std::int64_t stepU = affine::toFixed(ux), stepV = affine::toFixed(vx);
     const std::int64_t limitU = std::int64_t(src.width) << affine::kFractionBits;
     const std::int64_t limitV = std::int64_t(src.height) << affine::kFractionBits;
-    Surface& target = screen();
-    blend::dispatch(trans, [&](auto op) {
-        for (int y = y1; y < y2; ++y) {
-            const double dx = x1 + 0.5 - cx, dy = y + 0.5 - cy;
-            std::int64_t u = affine::toFixed(uBase + ux * dx + uy * dy);
-            std::int64_t v = affine::toFixed(hh + vx * dx + vy * dy);
-            int begin = 0, end = x2 - x1;
-            affine::narrowSpan(u, stepU, limitU, end, begin, end);
-            affine::narrowSpan(v, stepV, limitV, end, begin, end);
-            if (begin >= end) continue;
-            u += stepU * begin;
-            v += stepV * begin;
-            std::uint32_t* to = target.row(y) + x1;
-            for (int k = begin; k < end; ++k, u += stepU, v += stepV)
-                op(to[k], src.row(affine::texel(v))[affine::texel(u)]);
-        }
-    });
+    const blend::SpanBlend how = blend::spanBlend(trans);
+    if (how.kind == blend::SpanBlend::Kind::Nothing) return;
+    Surface& target = internal::framebuffer();
+    thread_local std::vector<std::uint32_t> sampled;
+    sampled.resize(std::size_t(x2 - x1));
+    for (int y = y1; y < y2; ++y) {
+        const double dx = x1 + 0.5 - cx, dy = y + 0.5 - cy;
+        std::int64_t u = affine::toFixed(uBase + ux * dx + uy * dy);
+        std::int64_t v = affine::toFixed(hh + vx * dx + vy * dy);
+        int begin = 0, end = x2 - x1;
+        affine::narrowSpan(u, stepU, limitU, end, begin, end);
+        affine::narrowSpan(v, stepV, limitV, end, begin, end);
+        if (begin >= end) continue;
+        u += stepU * begin;
+        v += stepV * begin;
+        for (int k = 0; k < end - begin; ++k, u += stepU, v += stepV)
+            sampled[std::size_t(k)] = src.row(affine::texel(v))[affine::texel(u)];
+        blend::blendSpan(target.row(y) + x1 + begin, sampled.data(), end - begin, how);
+    }
 }
 
 void drawGraph(int x, int y, ImageHandle image, bool trans) {
@@ -180,6 +226,7 @@ void drawTurnGraph(int x, int y, ImageHandle image, bool trans) {
 // A rectangle reaching outside the image is cut to the part inside; the
 // destination moves with the cut so the visible part stays where it was.
 void drawRectGraph(int x, int y, int srcX, int srcY, int w, int h, ImageHandle image, bool trans, bool turn) {
+    if (drawTarget() == DrawTarget::Nowhere) return;
     const Surface* surface = imageSurface(image);
     if (!surface) return;
     const int left = std::max(srcX, 0), top = std::max(srcY, 0);
@@ -214,18 +261,38 @@ void drawRectRotaGraph(double cx, double cy, int srcX, int srcY, int w, int h, d
     if (internal::sourceOf(image, srcX, srcY, w, h, src)) internal::blitRotated(src, cx, cy, scale, angle, turn, trans);
 }
 
-void internal::fillRect(int x1, int y1, int x2, int y2, Color color) {
+void internal::raster::fill(int x1, int y1, int x2, int y2, Color color) {
     x1 = std::max(x1, 0), y1 = std::max(y1, 0);
     x2 = std::min(x2, kScreenWidth), y2 = std::min(y2, kScreenHeight);
     if (x1 >= x2 || y1 >= y2) return;
     const std::uint32_t source = color | 0xFF000000u;
-    Surface& target = screen();
-    blend::dispatch(false, [&](auto op) {
-        for (int y = y1; y < y2; ++y) {
-            std::uint32_t* to = target.row(y);
-            for (int x = x1; x < x2; ++x) op(to[x], source);
-        }
-    });
+    const blend::SpanBlend how = blend::spanBlend(false);
+    Surface& target = internal::framebuffer();
+    if (how.kind == blend::SpanBlend::Kind::Copy && !how.bright) {
+        for (int y = y1; y < y2; ++y) std::fill(target.row(y) + x1, target.row(y) + x2, source);
+        return;
+    }
+    thread_local std::vector<std::uint32_t> row;
+    row.assign(std::size_t(x2 - x1), source);
+    for (int y = y1; y < y2; ++y) blend::blendSpan(target.row(y) + x1, row.data(), x2 - x1, how);
+}
+
+// The glyph coverage is the alpha of a source pixel in the text colour,
+// blended like any image drawn with its alpha honoured.
+void internal::raster::coverage(int left, int top, const Coverage& coverage, Color color) {
+    const std::uint32_t rgb = color & 0x00FFFFFFu;
+    const int x1 = std::max(left, 0), x2 = std::min(left + coverage.width, kScreenWidth);
+    const int y1 = std::max(top, 0), y2 = std::min(top + coverage.height, kScreenHeight);
+    if (x1 >= x2 || y1 >= y2) return;
+    const blend::SpanBlend how = blend::spanBlend(true);
+    Surface& target = internal::framebuffer();
+    thread_local std::vector<std::uint32_t> row;
+    row.resize(std::size_t(x2 - x1));
+    for (int y = y1; y < y2; ++y) {
+        const std::uint8_t* alpha = coverage.alpha.data() + std::size_t(y - top) * std::size_t(coverage.width) - left;
+        for (int x = x1; x < x2; ++x) row[std::size_t(x - x1)] = (std::uint32_t(alpha[x]) << 24) | rgb;
+        blend::blendSpan(target.row(y) + x1, row.data(), x2 - x1, how);
+    }
 }
 
 // The outline is four strips that never overlap, so each pixel blends once.
@@ -243,14 +310,18 @@ void drawBox(int x1, int y1, int x2, int y2, Color color, bool fill) {
     if (x2 - 1 > x1) internal::fillRect(x2 - 1, y1 + 1, x2, y2 - 1, color);
 }
 
+// A capture reads the screen, so deferred drawing is carried out first; with
+// nobody looking there is nothing worth copying.
 void copyScreenToImage(int x1, int y1, int x2, int y2, ImageHandle image) {
-    Surface* surface = imageSurface(image);
+    if (drawTarget() == DrawTarget::Nowhere) return;
+    const Surface& frame = screen();
+    Surface* surface = internal::editImage(image);
     if (!surface) return;
     const int left = std::max(x1, 0), top = std::max(y1, 0);
     const int right = std::min({x2, kScreenWidth, x1 + surface->width});
     const int bottom = std::min({y2, kScreenHeight, y1 + surface->height});
     for (int y = top; y < bottom; ++y) {
-        const std::uint32_t* from = screen().row(y);
+        const std::uint32_t* from = frame.row(y);
         std::copy(from + left, from + std::max(left, right), surface->row(y - y1) + (left - x1));
     }
 }
@@ -263,6 +334,7 @@ bool saveScreenBmp(int x1, int y1, int x2, int y2, const std::string& sjisPath) 
     const int width = x2 - x1, height = y2 - y1;
     const int rowBytes = (width * 3 + 3) & ~3;
     const std::uint32_t imageBytes = std::uint32_t(rowBytes) * std::uint32_t(height);
+    const Surface& frame = screen();
     std::vector<std::uint8_t> file;
     auto put16 = [&](std::uint32_t v) { file.push_back(std::uint8_t(v)), file.push_back(std::uint8_t(v >> 8)); };
     auto put32 = [&](std::uint32_t v) { put16(v & 0xFFFF), put16(v >> 16); };
@@ -271,7 +343,7 @@ bool saveScreenBmp(int x1, int y1, int x2, int y2, const std::string& sjisPath) 
     put32(40), put32(std::uint32_t(width)), put32(std::uint32_t(height)), put16(1), put16(24);
     put32(0), put32(imageBytes), put32(2835), put32(2835), put32(0), put32(0);
     for (int y = y2 - 1; y >= y1; --y) {
-        const std::uint32_t* row = screen().row(y);
+        const std::uint32_t* row = frame.row(y);
         for (int x = x1; x < x2; ++x) {
             file.push_back(std::uint8_t(row[x])), file.push_back(std::uint8_t(row[x] >> 8));
             file.push_back(std::uint8_t(row[x] >> 16));

@@ -17,8 +17,31 @@
 
 namespace platform {
 
-// The framebuffer every draw goes into.
+// The framebuffer every draw goes into, up to date with everything drawn so
+// far (reading it carries out drawing that was kept for later).
 Surface& screen();
+
+// Where the drawing of a pass goes. Nobody looks at most headless passes, and
+// a window skips passes under frame skip: such passes need not put a pixel
+// anywhere unless something reads the screen after all.
+enum class DrawTarget {
+    Screen,    // drawn at once: the frame is shown or saved
+    Deferred,  // kept as a list; carried out only when the
+               // screen is read (a capture, a screenshot, present) or a picture
+               // it uses is about to change, and dropped at the end of the pass
+    Nowhere,   // nobody will ever look: every drawing call returns at once
+};
+// How a pass's picture begins: on a cleared screen (a shown pass), or on the
+// screen as the last pass left it (a pass the frame skip leaves unshown draws
+// over it, as it always has).
+enum class FrameStart { Cleared, AsItStands };
+// Starts a pass: Screen draws at once, Deferred starts an empty list over the
+// screen it would have (carried out only when read), Nowhere draws nothing
+// until the next pass.
+void beginFrame(DrawTarget target, FrameStart start = FrameStart::Cleared);
+// Ends the pass: drawing kept for later is dropped; the target is Screen again.
+void endFrame();
+DrawTarget drawTarget();
 
 void setDrawBlendMode(BlendMode mode, int param);
 BlendMode drawBlendMode();

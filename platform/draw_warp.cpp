@@ -1,5 +1,6 @@
 // Free-form image drawing: textured triangles and the bilinear quad warp.
 #include <cmath>
+#include <vector>
 
 #include "platform/blend.h"
 #include "platform/draw.h"
@@ -29,13 +30,29 @@ std::int64_t edge(FixedPoint a, FixedPoint b, FixedPoint p) { return (b.x - a.x)
 
 // Top-left rule: a pixel centre exactly on an edge belongs to the triangle
 // only when that edge is a top edge (flat, inside below) or a left edge.
+// Narrows [begin, end) to the steps k with start + k * step >= 0.
+void insideHalfLine(std::int64_t start, std::int64_t step, int& begin, int& end) {
+    if (step == 0) {
+        if (start < 0) end = begin;
+    } else if (step > 0) {
+        if (start < 0) begin = int(std::min<std::int64_t>(end, std::max<std::int64_t>(begin, affine::ceilDiv(-start, step))));
+    } else if (start < 0) {
+        end = begin;
+    } else {
+        end = int(std::max<std::int64_t>(begin, std::min<std::int64_t>(end, start / -step + 1)));
+    }
+}
+
 std::int64_t edgeBias(FixedPoint a, FixedPoint b) {
     const bool top = b.y == a.y && b.x > a.x;
     const bool left = b.y < a.y;
     return (top || left) ? 0 : 1;
 }
 
-void drawTriangle(const blend::SourceRect& src, const Vertex& v0, const Vertex& v1, const Vertex& v2, bool trans) {
+}  // namespace
+
+void internal::raster::triangle(const blend::SourceRect& src, const Vertex& v0, const Vertex& v1, const Vertex& v2,
+                                bool trans) {
     FixedPoint p[3] = {snap(v0.x, v0.y), snap(v1.x, v1.y), snap(v2.x, v2.y)};
     double us[3] = {v0.u * src.width, v1.u * src.width, v2.u * src.width};
     double vs[3] = {v0.v * src.height, v1.v * src.height, v2.v * src.height};
@@ -68,27 +85,32 @@ void drawTriangle(const blend::SourceRect& src, const Vertex& v0, const Vertex& 
     const double uStepX = weighted(us, stepX), vStepX = weighted(vs, stepX);
     const std::int64_t fixedStepU = affine::toFixed(uStepX), fixedStepV = affine::toFixed(vStepX);
 
-    Surface& target = screen();
-    blend::dispatch(trans, [&](auto op) {
-        for (int y = y1; y < y2; ++y) {
-            const FixedPoint centre{std::int64_t(x1) * kSubpixel + kSubpixel / 2, std::int64_t(y) * kSubpixel + kSubpixel / 2};
-            std::int64_t e[3];
-            for (int i = 0; i < 3; ++i) e[i] = edge(from[i], to[i], centre);
-            std::int64_t u = affine::toFixed(weighted(us, e)), v = affine::toFixed(weighted(vs, e));
-            std::uint32_t* row = target.row(y);
-            for (int x = x1; x < x2; ++x) {
-                if (e[0] >= bias[0] && e[1] >= bias[1] && e[2] >= bias[2]) {
-                    const int tu = std::clamp(affine::texel(u), 0, src.width - 1);
-                    const int tv = std::clamp(affine::texel(v), 0, src.height - 1);
-                    op(row[x], src.row(tv)[tu]);
-                }
-                for (int i = 0; i < 3; ++i) e[i] += stepX[i];
-                u += fixedStepU;
-                v += fixedStepV;
-            }
+    const blend::SpanBlend how = blend::spanBlend(trans);
+    if (how.kind == blend::SpanBlend::Kind::Nothing) return;
+    Surface& target = internal::framebuffer();
+    thread_local std::vector<std::uint32_t> sampled;
+    sampled.resize(std::size_t(x2 - x1));
+    for (int y = y1; y < y2; ++y) {
+        const FixedPoint centre{std::int64_t(x1) * kSubpixel + kSubpixel / 2, std::int64_t(y) * kSubpixel + kSubpixel / 2};
+        std::int64_t e[3];
+        for (int i = 0; i < 3; ++i) e[i] = edge(from[i], to[i], centre);
+        // Each edge test holds on one side of a line, so the pixels of a row
+        // inside all three form one run.
+        int begin = 0, end = x2 - x1;
+        for (int i = 0; i < 3; ++i) insideHalfLine(e[i] - bias[i], stepX[i], begin, end);
+        if (begin >= end) continue;
+        std::int64_t u = affine::toFixed(weighted(us, e)) + fixedStepU * begin;
+        std::int64_t v = affine::toFixed(weighted(vs, e)) + fixedStepV * begin;
+        for (int k = 0; k < end - begin; ++k, u += fixedStepU, v += fixedStepV) {
+            const int tu = std::clamp(affine::texel(u), 0, src.width - 1);
+            const int tv = std::clamp(affine::texel(v), 0, src.height - 1);
+            sampled[std::size_t(k)] = src.row(tv)[tu];
         }
-    });
+        blend::blendSpan(target.row(y) + x1 + begin, sampled.data(), end - begin, how);
+    }
 }
+
+namespace {
 
 double cross(double ax, double ay, double bx, double by) { return ax * by - ay * bx; }
 
@@ -128,7 +150,8 @@ bool inverseBilinear(const Quad& q, double px, double py, double& s, double& t) 
 void drawTriangles(const Vertex* vertices, int triangleCount, ImageHandle image, bool trans) {
     blend::SourceRect src;
     if (!vertices || !internal::wholeSourceOf(image, src)) return;
-    for (int i = 0; i < triangleCount; ++i) drawTriangle(src, vertices[3 * i], vertices[3 * i + 1], vertices[3 * i + 2], trans);
+    for (int i = 0; i < triangleCount; ++i)
+        internal::drawTriangle(src, vertices[3 * i], vertices[3 * i + 1], vertices[3 * i + 2], trans);
 }
 
 void drawModiGraph(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4,
@@ -137,12 +160,19 @@ void drawModiGraph(double x1, double y1, double x2, double y2, double x3, double
     if (!internal::wholeSourceOf(image, src)) return;
     for (const double value : {x1, y1, x2, y2, x3, y3, x4, y4})
         if (!std::isfinite(value)) return;
+    const double xs[4] = {x1, x2, x3, x4}, ys[4] = {y1, y2, y3, y4};
+    internal::drawWarp(src, xs, ys, trans);
+}
+
+void internal::raster::warp(const blend::SourceRect& src, const double (&xs)[4], const double (&ys)[4], bool trans) {
+    const double x1 = xs[0], x2 = xs[1], x3 = xs[2], x4 = xs[3];
+    const double y1 = ys[0], y2 = ys[1], y3 = ys[2], y4 = ys[3];
     const Quad quad{x1, y1, x2 - x1, y2 - y1, x4 - x1, y4 - y1, x1 - x2 + x3 - x4, y1 - y2 + y3 - y4};
     const int left = std::max(0, int(std::floor(std::max(std::min({x1, x2, x3, x4}), -1.0))));
     const int right = std::min(kScreenWidth, int(std::ceil(std::min(std::max({x1, x2, x3, x4}), 1e6))));
     const int top = std::max(0, int(std::floor(std::max(std::min({y1, y2, y3, y4}), -1.0))));
     const int bottom = std::min(kScreenHeight, int(std::ceil(std::min(std::max({y1, y2, y3, y4}), 1e6))));
-    Surface& target = screen();
+    Surface& target = internal::framebuffer();
     blend::dispatch(trans, [&](auto op) {
         for (int y = top; y < bottom; ++y) {
             std::uint32_t* row = target.row(y);

@@ -11,6 +11,7 @@
 
 #include "platform/blend.h"
 #include "platform/draw.h"
+#include "platform/draw_internal.h"
 #include "platform/file.h"
 #include "platform/text.h"
 
@@ -20,15 +21,12 @@ namespace {
 constexpr int kDefaultSizePx = 16;
 constexpr std::size_t kCacheEntries = 96;
 
-struct Coverage {
-    int width = 0, height = 0;
-    std::vector<std::uint8_t> alpha;
-};
+using internal::Coverage;
 
 struct CacheEntry {
     FontHandle font;
     std::string text;
-    Coverage coverage;
+    std::shared_ptr<const Coverage> coverage;  // shared with draws kept for later
 };
 
 struct FontState {
@@ -79,34 +77,16 @@ Coverage render(TTF_Font* face, const std::string& utf8) {
     return coverage;
 }
 
-const Coverage& cachedCoverage(FontHandle font, TTF_Font* face, const std::string& sjisText) {
+const std::shared_ptr<const Coverage>& cachedCoverage(FontHandle font, TTF_Font* face, const std::string& sjisText) {
     for (auto it = state.cache.begin(); it != state.cache.end(); ++it) {
         if (it->font == font && it->text == sjisText) {
             state.cache.splice(state.cache.begin(), state.cache, it);
             return state.cache.front().coverage;
         }
     }
-    state.cache.push_front(CacheEntry{font, sjisText, render(face, sjisToUtf8(sjisText))});
+    state.cache.push_front(CacheEntry{font, sjisText, std::make_shared<const Coverage>(render(face, sjisToUtf8(sjisText)))});
     if (state.cache.size() > kCacheEntries) state.cache.pop_back();
     return state.cache.front().coverage;
-}
-
-// The glyph coverage is the alpha of a source pixel in the text colour,
-// blended like any image drawn with its alpha honoured.
-void blitCoverage(int left, int top, const Coverage& coverage, Color color) {
-    const std::uint32_t rgb = color & 0x00FFFFFFu;
-    const int x1 = std::max(left, 0), x2 = std::min(left + coverage.width, kScreenWidth);
-    const int y1 = std::max(top, 0), y2 = std::min(top + coverage.height, kScreenHeight);
-    if (x1 >= x2 || y1 >= y2) return;
-    Surface& target = screen();
-    blend::dispatch(true, [&](auto op) {
-        for (int y = y1; y < y2; ++y) {
-            const std::uint8_t* alpha = coverage.alpha.data() + std::size_t(y - top) * std::size_t(coverage.width) - left;
-            std::uint32_t* row = target.row(y);
-            for (int x = x1; x < x2; ++x)
-                if (alpha[x]) op(row[x], (std::uint32_t(alpha[x]) << 24) | rgb);
-        }
-    });
 }
 
 // Decodes UTF-8 into code points (the converter only ever produces valid UTF-8).
@@ -158,8 +138,10 @@ void drawString(int x, int y, const std::string& sjisText, Color color, FontHand
     if (sjisText.empty()) return;
     TTF_Font* face = fontOf(font);
     if (!face) return;
+    // Nobody looks: not even the glyphs need rendering.
+    if (drawTarget() == DrawTarget::Nowhere) return;
     const FontHandle key = font == kInvalidHandle ? state.defaultFont : font;
-    blitCoverage(x, y, cachedCoverage(key, face, sjisText), color);
+    internal::blitCoverage(x, y, cachedCoverage(key, face, sjisText), color);
 }
 
 int drawStringWidth(const std::string& sjisText, FontHandle font) {

@@ -36,8 +36,8 @@ bool getImageSize(ImageHandle image, int* w, int* h);
 void freeImage(ImageHandle image);
 // Frees every image (loading screens before a full reload, shutdown).
 void freeAllImages();
-// Direct pixel access for the renderer and tests. nullptr for an invalid handle.
-Surface* imageSurface(ImageHandle image);
+// The pixels of a picture, to read (the renderer and tests). nullptr for an invalid handle.
+const Surface* imageSurface(ImageHandle image);
 
 // True when an image file (BMP/PNG) exists at the Shift-JIS path.
 bool imageFileExists(const std::string& sjisPath);

@@ -94,6 +94,7 @@ void AnimPlayer::bind(int setIndex, int layer, double depth) {
     ticks_ = 0;
     wanted_.fill(0);
     wanted_[0] = '*';
+    wantedLength_ = 1;
     flip_ = false;
     paused_ = false;
     blendMode_ = 0;
@@ -114,6 +115,7 @@ void AnimPlayer::reset() {
 void AnimPlayer::setAnimation(std::string_view name, bool flip) {
     wanted_.fill(0);
     std::memcpy(wanted_.data(), name.data(), std::min<std::size_t>(name.size(), kAnimNameBytes));
+    wantedLength_ = std::strlen(wanted_.data());
     flip_ = flip;
 }
 
@@ -131,8 +133,9 @@ std::string_view AnimPlayer::currentName() const {
 
 bool AnimPlayer::rowMatches(int row) const {
     if (!set_ || row < 0 || row >= set_->frameCount()) return false;
-    const std::size_t n = std::strlen(wanted_.data());
-    return std::strncmp(set_->frame(row).name.data(), wanted_.data(), n) == 0;
+    // A row name ending inside the first n bytes differs there (the wanted
+    // name has no zero byte before n), so comparing n bytes is a prefix test.
+    return std::memcmp(set_->frame(row).name.data(), wanted_.data(), wantedLength_) == 0;
 }
 
 // Forward from the row after the current one, then again from the top.

@@ -129,6 +129,7 @@ private:
     int current_ = 0;
     int ticks_ = 0;
     std::array<char, kAnimNameBytes + 1> wanted_{'*'};
+    std::size_t wantedLength_ = 1;  // strlen(wanted_), kept because every object asks every frame
     bool flip_ = false;
     AnimSet* set_ = nullptr;
     int layer_ = 0;

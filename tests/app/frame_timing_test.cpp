@@ -39,6 +39,39 @@ TEST(FrameTiming, FpsFigureComesAfterSixtyFourPasses) {
     EXPECT_EQ(meter.fps(), 0) << "a zero sum gives 0";
 }
 
+// Where a pass's drawing goes: a window draws what it shows and keeps the
+// rest for a capture; headless draws a screenshot's pass, keeps the passes
+// before a screenshot, and draws nothing once no screenshot is left.
+TEST(FrameTiming, DrawTargetOfAPass) {
+    using platform::DrawTarget;
+    struct Case {
+        bool headless, drawEveryPass, shown, screenshotNow, screenshotAhead;
+        DrawTarget expected;
+        const char* what;
+    };
+    const Case cases[] = {
+        {false, false, true, false, false, DrawTarget::Screen, "window, shown pass"},
+        {false, false, false, false, false, DrawTarget::Deferred, "window, pass skipped by frame skip"},
+        {false, false, true, true, true, DrawTarget::Screen, "window, pass with a screenshot"},
+        {true, false, true, false, false, DrawTarget::Nowhere, "headless, no screenshot left"},
+        {true, false, false, false, false, DrawTarget::Nowhere, "headless, skipped, no screenshot left"},
+        {true, false, true, false, true, DrawTarget::Deferred, "headless, before a screenshot"},
+        {true, false, true, true, true, DrawTarget::Screen, "headless, the screenshot's pass"},
+        {true, false, false, true, true, DrawTarget::Screen, "headless, screenshot of a skipped pass"},
+        {true, true, true, false, false, DrawTarget::Screen, "headless drawn like a window, shown"},
+        {true, true, false, false, false, DrawTarget::Deferred, "headless drawn like a window, skipped"},
+    };
+    for (const Case& c : cases) {
+        PassView view;
+        view.headless = c.headless;
+        view.drawEveryPass = c.drawEveryPass;
+        view.shown = c.shown;
+        view.screenshotNow = c.screenshotNow;
+        view.screenshotAhead = c.screenshotAhead;
+        EXPECT_EQ(passDrawTarget(view), c.expected) << c.what;
+    }
+}
+
 TEST(FrameTiming, ScreenshotNameFromLocalTime) {
     EXPECT_EQ(screenshotName({2026, 12, 15, 4, 5, 6, 2}), "26_12_15_04_05_06.bmp");
     EXPECT_EQ(screenshotName({2000, 1, 2, 23, 59, 0, 0}), "00_01_02_23_59_00.bmp");

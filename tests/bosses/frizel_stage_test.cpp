@@ -12,6 +12,7 @@
 #include "objects/enemy_factory.h"
 #include "platform/random.h"
 #include "platform/timer.h"
+#include "support/pass_drawing.h"
 #include "support/test_support.h"
 #include "world/resources.h"
 #include "world/stage_loader.h"
@@ -60,10 +61,12 @@ protected:
         input = nullptr;
         fs::current_path(previous_);
     }
-    // One pass of the main loop's game part: the current mode's handler.
+    // One pass of the main loop's game part: the current mode's handler, on
+    // the undrawn path headless runs take (nobody looks at these frames).
     void pass() {
         state_.drawThisFrame = false;
         ASSERT_NE(modeHandler(state_.mode), nullptr) << state_.mode;
+        const testsupport::PassDrawing drawing(false);
         modeHandler(state_.mode)();
         ASSERT_FALSE(state_.fatalErrorRaised);
     }
@@ -77,6 +80,7 @@ protected:
         for (int column = 0; column < count; ++column) setCell(column, 15, CellClean);
     }
 
+    testsupport::HeadlessPictures headless_;  // first: before any picture is loaded
     testsupport::ScratchFolder folder_;
     fs::path previous_;
     CInput input_;

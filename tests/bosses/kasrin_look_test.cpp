@@ -20,6 +20,7 @@
 #include "platform/random.h"
 #include "platform/text.h"
 #include "platform/timer.h"
+#include "support/pass_drawing.h"
 #include "world/resources.h"
 
 namespace bosstest {
@@ -76,7 +77,7 @@ protected:
     // One pass of the current mode; the last of a run of passes is drawn.
     void pass(bool drawn) {
         state_.drawThisFrame = drawn;
-        if (drawn) platform::clearScreen();
+        const testsupport::PassDrawing drawing(drawn);
         modeHandler(state_.mode)();
         ASSERT_FALSE(state_.fatalErrorRaised);
         state_.lives = 99;
@@ -123,6 +124,7 @@ protected:
         EXPECT_GE(readable * 10, int(stars.size()) * 9) << what << ": " << readable << " of " << stars.size();
     }
 
+    testsupport::HeadlessPictures headless_;  // first: before any picture is loaded
     testsupport::ScratchFolder folder_;
     fs::path previous_;
     CInput input_;

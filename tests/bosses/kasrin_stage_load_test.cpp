@@ -9,6 +9,7 @@
 #include "kasrin_fixture.h"
 #include "objects/enemy_factory.h"
 #include "platform/timer.h"
+#include "support/pass_drawing.h"
 #include "world/resources.h"
 
 namespace bosstest {
@@ -52,6 +53,7 @@ protected:
         state_.startStage(0);
         ASSERT_FALSE(state_.fatalErrorRaised);
     }
+    testsupport::HeadlessPictures headless_;  // first: before any picture is loaded
     testsupport::ScratchFolder folder_;
     fs::path previous_;
 };

@@ -14,6 +14,7 @@
 #include "platform/input.h"
 #include "platform/random.h"
 #include "platform/timer.h"
+#include "support/pass_drawing.h"
 #include "support/test_support.h"
 #include "world/dialog.h"
 #include "world/resources.h"
@@ -46,7 +47,7 @@ protected:
         platform::advanceInputScript();
         input_.update(state_.mode == int(GameMode::StagePlay), 16);
         state_.drawThisFrame = drawn;
-        if (drawn) platform::clearScreen();
+        const testsupport::PassDrawing drawing(drawn);
         ASSERT_NE(modeHandler(state_.mode), nullptr) << state_.mode;
         modeHandler(state_.mode)();
         ASSERT_FALSE(state_.fatalErrorRaised);
@@ -84,6 +85,7 @@ protected:
         }
     }
 
+    testsupport::HeadlessPictures headless_;  // first: before any picture is loaded
     testsupport::ScratchFolder folder_;
     std::filesystem::path previous_;
     CInput input_;

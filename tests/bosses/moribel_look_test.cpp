@@ -21,6 +21,7 @@
 #include "platform/random.h"
 #include "platform/text.h"
 #include "platform/timer.h"
+#include "support/pass_drawing.h"
 #include "world/dialog.h"
 #include "world/resources.h"
 #include "world/stage_map.h"
@@ -72,7 +73,7 @@ protected:
     // One pass of the current mode; the last of a run of passes is drawn.
     void pass(bool drawn) {
         state_.drawThisFrame = drawn;
-        if (drawn) platform::clearScreen();
+        const testsupport::PassDrawing drawing(drawn);
         modeHandler(state_.mode)();
         ASSERT_FALSE(state_.fatalErrorRaised);
         state_.lives = 99;
@@ -139,6 +140,7 @@ protected:
         return checked;
     }
 
+    testsupport::HeadlessPictures headless_;  // first: before any picture is loaded
     testsupport::ScratchFolder folder_;
     fs::path previous_;
     CInput input_;

@@ -20,6 +20,7 @@
 #include "platform/random.h"
 #include "platform/text.h"
 #include "platform/timer.h"
+#include "support/pass_drawing.h"
 #include "support/test_support.h"
 #include "world/resources.h"
 #include "world/stage_loader.h"
@@ -52,7 +53,7 @@ protected:
     }
     void pass(bool drawn) {
         state_.drawThisFrame = drawn;
-        if (drawn) platform::clearScreen();
+        const testsupport::PassDrawing drawing(drawn);
         modeHandler(state_.mode)();
         ASSERT_FALSE(state_.fatalErrorRaised);
     }
@@ -111,6 +112,7 @@ protected:
     // Where a doll is seen: its cell's middle, raised by its lift.
     static double seenY(const CDoll& doll) { return doll.m_y - doll.GetAnim().lift() - doll.m_height / 2; }
 
+    testsupport::HeadlessPictures headless_;  // first: before any picture is loaded
     testsupport::ScratchFolder folder_;
     fs::path previous_;
     CInput input_;

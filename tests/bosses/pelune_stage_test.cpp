@@ -19,6 +19,7 @@
 #include "platform/input.h"
 #include "platform/random.h"
 #include "platform/timer.h"
+#include "support/pass_drawing.h"
 #include "support/test_support.h"
 #include "world/dialog.h"
 #include "world/resources.h"
@@ -50,7 +51,7 @@ protected:
     // One pass of the main loop's game part: scripted input, then the mode's handler.
     void pass(bool drawn = false) {
         state_.drawThisFrame = drawn;
-        if (drawn) platform::clearScreen();
+        const testsupport::PassDrawing drawing(drawn);
         platform::advanceInputScript();
         input->update(state_.mode == int(GameMode::StagePlay), 16);
         ASSERT_NE(modeHandler(state_.mode), nullptr) << state_.mode;
@@ -63,6 +64,7 @@ protected:
         return nullptr;
     }
 
+    testsupport::HeadlessPictures headless_;  // first: before any picture is loaded
     testsupport::ScratchFolder folder_;
     fs::path previous_;
     CInput input_;

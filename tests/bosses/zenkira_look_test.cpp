@@ -21,6 +21,7 @@
 #include "platform/random.h"
 #include "platform/text.h"
 #include "platform/timer.h"
+#include "support/pass_drawing.h"
 #include "support/test_support.h"
 #include "world/resources.h"
 #include "zenkira_fixture.h"
@@ -70,7 +71,7 @@ protected:
     // One pass of the current mode (the boss entrance included); the last of a run is drawn.
     void pass(bool drawn) {
         state_.drawThisFrame = drawn;
-        if (drawn) platform::clearScreen();
+        const testsupport::PassDrawing drawing(drawn);
         modeHandler(state_.mode)();
         ASSERT_FALSE(state_.fatalErrorRaised);
         state_.lives = 99;
@@ -132,6 +133,7 @@ protected:
         startState(who, state);
     }
 
+    testsupport::HeadlessPictures headless_;  // first: before any picture is loaded
     testsupport::ScratchFolder folder_;
     fs::path previous_;
     CInput input_;

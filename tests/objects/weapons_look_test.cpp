@@ -22,6 +22,7 @@
 #include "platform/random.h"
 #include "platform/text.h"
 #include "platform/timer.h"
+#include "support/pass_drawing.h"
 #include "support/test_support.h"
 #include "weapons_fixture.h"
 #include "world/resources.h"
@@ -72,7 +73,7 @@ protected:
     }
     void pass(bool drawn) {
         state_.drawThisFrame = drawn;
-        if (drawn) platform::clearScreen();
+        const testsupport::PassDrawing drawing(drawn);
         modeHandler(state_.mode)();
         ASSERT_FALSE(state_.fatalErrorRaised);
     }
@@ -96,6 +97,7 @@ protected:
     static std::uint32_t pixel(int x, int y) { return platform::screen().row(y)[x]; }
     static int luma(std::uint32_t p) { return int((p >> 16 & 255) * 3 + (p >> 8 & 255) * 6 + (p & 255)) / 10; }
 
+    testsupport::HeadlessPictures headless_;  // first: before any picture is loaded
     testsupport::ScratchFolder folder_;
     fs::path previous_;
     CInput input_;

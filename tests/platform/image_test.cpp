@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/draw.h"
 #include "platform/image.h"
+#include "platform/video.h"
 #include "support/test_support.h"
 
 namespace {
@@ -129,6 +132,95 @@ TEST_F(ImageTest, SavedScreenshotLoadsBackPixelForPixel) {
     ASSERT_NE(small, platform::kInvalidHandle);
     EXPECT_EQ(platform::imageSurface(small)->row(1)[2], frame.row(7)[7]);
     EXPECT_FALSE(platform::saveScreenBmp(0, 0, 10, 10, (folder / "no" / "such.bmp").string()));
+}
+
+}  // namespace
+
+// Headless, a picture's size comes from its header at once and its pixels
+// when first read, with the colour key of its load; nobody watching, nothing
+// is decoded. A file that turns out damaged draws nothing.
+namespace {
+
+class HeadlessImageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::VideoOptions options;
+        options.headless = true;
+        ASSERT_TRUE(platform::openVideo(options));
+    }
+    void TearDown() override {
+        platform::clearTransColor();
+        platform::closeVideo();
+    }
+};
+
+TEST_F(HeadlessImageTest, SizeAtOncePixelsWithTheLoadsColourKeyWhenRead) {
+    ScratchFolder folder("imglazy");
+    const std::uint32_t pixels[6] = {kYellow, 0xFF102030, 0xFF405060, 0xFF708090, kYellow, 0xFF0000FF};
+    testsupport::writeFile(folder / "key.bmp", testsupport::bmp24(3, 2, pixels));
+    const std::uint32_t rgba[2] = {0x80102030, 0xFFFFFF00};
+    testsupport::writeFile(folder / "a.png", testsupport::pngRgba(2, 1, rgba));
+    platform::setTransColor(255, 255, 0);
+    const auto bmp = platform::loadImage((folder / "key.bmp").string());
+    platform::clearTransColor();  // the key of the load counts, not the one of the first read
+    const auto png = platform::loadImage((folder / "a.png").string());
+    ASSERT_NE(bmp, platform::kInvalidHandle);
+    ASSERT_NE(png, platform::kInvalidHandle);
+    int w = 0, h = 0;
+    ASSERT_TRUE(platform::getImageSize(bmp, &w, &h));
+    EXPECT_EQ(w, 3);
+    EXPECT_EQ(h, 2);
+    ASSERT_TRUE(platform::getImageSize(png, &w, &h));
+    EXPECT_EQ(w, 2);
+    EXPECT_EQ(h, 1);
+    // The files may go now: the pixels come from the file as it was at the first read.
+    const platform::Surface* surface = platform::imageSurface(bmp);
+    ASSERT_NE(surface, nullptr);
+    EXPECT_EQ(surface->row(0)[0], 0x00FFFF00u);
+    EXPECT_EQ(surface->row(0)[1], 0xFF102030u);
+    EXPECT_EQ(surface->row(1)[2], 0xFF0000FFu);
+    EXPECT_EQ(platform::imageSurface(png)->row(0)[1], 0xFFFFFF00u) << "loaded without a key";
+    EXPECT_EQ(platform::imageSurface(png)->row(0)[0], 0x80102030u);
+    platform::freeImage(bmp);
+    platform::freeImage(png);
+}
+
+TEST_F(HeadlessImageTest, ADamagedBodyBehindAGoodHeaderDrawsNothing) {
+    ScratchFolder folder("imglazybad");
+    const std::uint32_t rgba[4] = {0xFF102030, 0xFF102030, 0xFF102030, 0xFF102030};
+    std::string png = testsupport::pngRgba(2, 2, rgba);
+    png.resize(40);  // the header survives, the pixels do not
+    testsupport::writeFile(folder / "cut.png", png);
+    const auto image = platform::loadImage((folder / "cut.png").string());
+    ASSERT_NE(image, platform::kInvalidHandle);
+    const platform::Surface* surface = platform::imageSurface(image);
+    ASSERT_NE(surface, nullptr);
+    ASSERT_EQ(surface->pixels.size(), 4u);
+    for (const std::uint32_t pixel : surface->pixels) EXPECT_EQ(pixel >> 24, 0u);
+    platform::freeImage(image);
+}
+
+TEST_F(HeadlessImageTest, AFileWithoutAHeaderWeKnowIsDecodedAtOnce) {
+    ScratchFolder folder("imglazynone");
+    testsupport::writeFile(folder / "junk.png", std::string(64, 'x'));
+    EXPECT_EQ(platform::loadImage((folder / "junk.png").string()), platform::kInvalidHandle);
+}
+
+TEST_F(HeadlessImageTest, DrawingNowhereNeverDecodes) {
+    ScratchFolder folder("imglazynowhere");
+    const std::uint32_t pixels[1] = {0xFF112233};
+    testsupport::writeFile(folder / "p.bmp", testsupport::bmp24(1, 1, pixels));
+    const auto image = platform::loadImage((folder / "p.bmp").string());
+    ASSERT_NE(image, platform::kInvalidHandle);
+    std::filesystem::remove(folder / "p.bmp");  // decoding now would find nothing
+    platform::beginFrame(platform::DrawTarget::Nowhere);
+    platform::drawGraph(0, 0, image, false);
+    platform::drawRectGraph(0, 0, 0, 0, 1, 1, image, false, false);
+    platform::drawRotaGraph(5, 5, 2.0, 0.3, image, false, false);
+    platform::endFrame();
+    testsupport::writeFile(folder / "p.bmp", testsupport::bmp24(1, 1, pixels));
+    EXPECT_EQ(platform::imageSurface(image)->row(0)[0], 0xFF112233u) << "decoded only now, from the file restored";
+    platform::freeImage(image);
 }
 
 }  // namespace

@@ -115,4 +115,4 @@ BENCHMARK(BM_HudLine);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+
