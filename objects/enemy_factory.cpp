@@ -2,6 +2,7 @@
 
 #include "bosses/frizel.h"
 #include "bosses/kasrin.h"
+#include "bosses/kasrin_last.h"
 #include "bosses/kurvela.h"
 #include "objects/enemy.h"
 #include "objects/kedama.h"
@@ -13,6 +14,7 @@ CEnemy* CreateStageEnemy(int type) {
         case StageFrizel: return new CFrizel();
         case StageKasrin: return new CKasrin();
         case StageKurvela: return new CKurvela();
+        case StageKasrinLast: return new CKasrinLast();
         default: return nullptr;
     }
 }

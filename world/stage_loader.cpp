@@ -4,6 +4,7 @@
 
 #include "app/game.h"
 #include "app/sound.h"
+#include "bosses/freeze.h"
 #include "bosses/kasrin_ex.h"
 #include "objects/enemy.h"
 #include "objects/enemy_factory.h"
@@ -110,6 +111,9 @@ void LoadStage() {
     game->slowCounter = 0;
     game->slowFrames = 0;
     ClearObjectTables();
+    // Mended: a freeze still holding when its stage ended would hold the last witch's
+    // dash stars still for a whole later stage, and differ between a run and its replay.
+    ResetFreeze();
 
     if (isStaffRollStage()) {
         SetUpStaffRoll();

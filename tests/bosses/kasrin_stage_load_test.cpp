@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bosses/kasrin_last.h"
 #include "kasrin_fixture.h"
 #include "objects/enemy_factory.h"
 #include "platform/timer.h"
@@ -82,7 +83,9 @@ TEST_F(KasrinStageLoad, TheIntruderJoinsExtraStagesWithoutAWitchWhenThereIsRoom)
         load(c.records, c.difficulty, c.special);
         if (c.intruderSlot < 0) {
             EXPECT_EQ(IntruderBoss, nullptr);
-            for (auto& slot : enemyTable) EXPECT_EQ(dynamic_cast<CKasrinEx*>(slot.get()), nullptr);
+            // (The last witch derives from the intruder's class but is no intruder.)
+            for (auto& slot : enemyTable)
+                if (!dynamic_cast<CKasrinLast*>(slot.get())) EXPECT_EQ(dynamic_cast<CKasrinEx*>(slot.get()), nullptr);
             continue;
         }
         ASSERT_NE(IntruderBoss, nullptr);
@@ -113,6 +116,27 @@ TEST_F(KasrinStageLoad, OnTheFirstStageSheIsTheBoss) {
     EXPECT_EQ(kasrin->m_x, 240);
     EXPECT_EQ(kasrin->m_y, 120);
     EXPECT_EQ(kasrin->m_circleCount, 3);
+}
+
+TEST_F(KasrinStageLoad, TheLastWitchRecordPlacesTheLastBossWithItsText) {
+    load(fuzzballs(2) + std::string{char(StageKasrinLast), 24, 15, 2, '-', '1'}, 4);
+    EXPECT_EQ(StageBossKind, StageKasrinLast);
+    auto* witch = dynamic_cast<CKasrinLast*>(enemyTable[2].get());
+    ASSERT_NE(witch, nullptr);
+    EXPECT_EQ(witch->m_x, 240);
+    EXPECT_EQ(witch->m_y, 150);
+    EXPECT_EQ(witch->m_pairSide, -1);
+    EXPECT_EQ(witch->m_circleCount, 8);  // Extra: 7 + 1
+    EXPECT_EQ(IntruderBoss, nullptr);
+    EXPECT_EQ(EnemyCount(), 3);
+}
+
+// Frizel's freeze holds every freezing bullet while its counter is positive; a
+// stage that ends mid-freeze must not leave the next stage's stars held still.
+TEST_F(KasrinStageLoad, AStageStartEndsAFreezeLeftOverFromTheLastStage) {
+    FreezeCounter = 40;
+    load(fuzzballs(1), 1);
+    EXPECT_EQ(FreezeCounter, 0);
 }
 
 }  // namespace
