@@ -10,7 +10,7 @@
 #include "objects/enemy.h"
 #include "objects/kedama.h"
 
-// Each enemy and boss class adds its case here as it joins the game.
+// One case for every object type a stage file can hold.
 CEnemy* CreateStageEnemy(int type) {
     switch (type) {
         case 0: return new CKedama();

@@ -79,17 +79,17 @@ TEST_F(LastWitchAttacks, InsideTheFieldThereIsNoLaserAndTheMagicBulletsComeAtOnc
 TEST_F(LastWitchAttacks, EveryHundredAndEightyFramesSheRunsAcrossFromThePlayer) {
     player->m_x = 100.7;
     player->m_y = 400;
-    const int px = 100, pcy = int(player->CentreY());
+    const double px = 100, pcy = int(player->CentreY());
     struct RunCase {
         int side;
         double x, centreY, vx, vy;
         const char* pose;
     };
     const RunCase cases[] = {
-        {DashRight, -40, (pcy + 240) % 480, 10, 0, "Right"},
-        {DashLeft, 520, (pcy + 240) % 480, -10, 0, "Left"},
-        {DashDown, (px + 240) % 480, -40, 0, 10, "Front"},
-        {DashUp, (px + 240) % 480, 520, 0, -10, "Back"},
+        {DashRight, -40, std::fmod(pcy + 240, 480), 10, 0, "Right"},
+        {DashLeft, 520, std::fmod(pcy + 240, 480), -10, 0, "Left"},
+        {DashDown, std::fmod(px + 240, 480), -40, 0, 10, "Front"},
+        {DashUp, std::fmod(px + 240, 480), 520, 0, -10, "Back"},
     };
     for (const RunCase& c : cases) {
         SCOPED_TRACE(c.side);
