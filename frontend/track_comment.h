@@ -4,6 +4,10 @@
 #include <array>
 #include <string>
 
+namespace platform {
+class FileReader;
+}
+
 namespace frontend {
 
 constexpr int kCommentLines = 8;
@@ -23,9 +27,7 @@ int commentHeaderKey(const std::string& line);
 // Fills the comment with the first section of the key (empty when none).
 // False when the file cannot be opened.
 bool readTrackComment(const std::string& sjisPath, int key, TrackComment& comment);
+// The same from a reader already open on the comment file's bytes.
+void parseTrackComment(platform::FileReader& reader, int key, TrackComment& comment);
 
 }  // namespace frontend
-
-// The comment of the music room's cursor line (0-10 tracks, 11 "Exit").
-// A missing comment file is a fatal error; false then.
-bool LoadTrackComment(frontend::TrackComment& comment, int index);

@@ -59,6 +59,12 @@ bool FileReader::open(const std::string& sjisPath) {
     return true;
 }
 
+void FileReader::openBytes(std::vector<std::uint8_t> bytes) {
+    close();
+    bytes_ = std::move(bytes);
+    open_ = true;
+}
+
 void FileReader::close() {
     bytes_.clear();
     position_ = 0;
@@ -121,6 +127,17 @@ bool writeFileAtomic(const std::string& sjisPath, const std::vector<std::uint8_t
         ::unlink(temporary.c_str());
         return false;
     }
+    syncFolder(folderOf(target));
+    return true;
+}
+
+bool commitFile(const std::string& temporarySjis, const std::string& targetSjis) {
+    const std::string temporary = diskPath(temporarySjis), target = diskPath(targetSjis);
+    const int fd = ::open(temporary.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool flushed = ::fsync(fd) == 0;
+    ::close(fd);
+    if (!flushed || std::rename(temporary.c_str(), target.c_str()) != 0) return false;
     syncFolder(folderOf(target));
     return true;
 }

@@ -38,12 +38,17 @@ std::string clampLine(const std::string& line) {
 }
 
 Section readSection(const std::string& sjisPath, int stage, bool after, bool extra) {
-    Section section;
     platform::FileReader file;
     if (!file.open(sjisPath)) {
-        section.status = ReadStatus::Missing;
-        return section;
+        Section missing;
+        missing.status = ReadStatus::Missing;
+        return missing;
     }
+    return parseSection(file, stage, after, extra);
+}
+
+Section parseSection(platform::FileReader& file, int stage, bool after, bool extra) {
+    Section section;
     char key[24];
     std::snprintf(key, sizeof key, "stage%d", stage + 1);
 

@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+namespace platform {
+class FileReader;
+}
+
 namespace scenario {
 
 // A section may hold at most this many lines minus one: the dialog keeps a
@@ -32,6 +36,8 @@ std::string scriptPath(bool ending);
 // "end" in it for the dialog after the clear). In Extra play the exmode
 // blocks are kept and "ex" lines do not end the section.
 Section readSection(const std::string& sjisPath, int stage, bool after, bool extra);
+// The same from a reader already open on the script's bytes.
+Section parseSection(platform::FileReader& file, int stage, bool after, bool extra);
 
 // Cuts a line to kLineLimit bytes without splitting a double-byte character,
 // and at its first zero byte (the script is C text).
