@@ -316,4 +316,29 @@ TEST_F(ReplaySaveSafety, AFullDiskLeavesEveryOldFileWholeAndSaysSoInTheLog) {
     EXPECT_EQ(config.lastDifficulty, 2);
 }
 
+// The disk fills up while a stage record is written during the run; it has
+// room again when the player saves. The recording lacks that stage, so it
+// must not replace the replay in the slot.
+TEST_F(ReplaySaveSafety, ARecordingThatLostAStageToAFullDiskIsNotSaved) {
+    fs::create_directories(folder_ / "replay");
+    write("replay/01.rep", oldReplay_);
+    std::strcpy(config.playerName.data(), "SWEEPER");
+    state_.livePlay = true;
+    state_.difficulty = 1;
+    ASSERT_TRUE(StartRecording());
+    state_.stage = 0;
+    int seed = 4711;
+    ASSERT_EQ(StageStartHook(seed), 0);
+    for (int frame = 0; frame < kNewReplayFrames; ++frame) ReplayFrameInput(0, 17);
+    const auto room = rlim_t(fs::file_size(folder_ / "replay" / "tmp") + 10);
+    fs::remove(folder_ / "log.txt");
+    const auto lostStageThenSave = [] {
+        WriteStageRecord(0);  // fails: the disk is full (and then frees up again)
+        SaveReplayAs("./replay/01.rep");
+    };
+    ASSERT_EQ(persist_test::runSaveOnFullDisk(lostStageThenSave, room), ChildEnd::Finished);
+    EXPECT_EQ(bytesOf("replay/01.rep"), oldReplay_);
+    EXPECT_NE(logText().find("リプレイファイルの保存に失敗しました"), std::string::npos) << "log: " << logText();
+}
+
 }  // namespace
