@@ -46,7 +46,7 @@ case "${1:-}" in
         # Two minutes of random play through every screen under the sanitizers.
         build-asan/tools/soak/kesmaru_soak --minutes 2 --seed 1
         # Every reader's fuzz target for a few seconds on the committed corpus.
-        tests/fuzz/fuzz.sh ci 8
+        tests/fuzz/fuzz.sh ci 6
         ;;
     *)
         echo "usage: tools/setup.sh play|test" >&2

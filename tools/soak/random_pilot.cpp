@@ -4,6 +4,10 @@
 #include "app/game_mode.h"
 #include "app/input.h"
 #include "frontend/unlocks.h"
+#include "objects/bullet.h"
+#include "objects/enemy.h"
+#include "objects/object_tables.h"
+#include "objects/player.h"
 
 namespace soak {
 namespace {
@@ -62,6 +66,7 @@ void RandomPilot::noteScreen() {
     }
     const int previous = lastMode_;
     lastMode_ = game->mode;
+    if (game->mode >= 0 && game->mode < 32) tally_.modesSeen |= 1u << game->mode;
     framesInMode_ = 0;
     plan_.clear();
     ++tally_.screensVisited;
@@ -69,6 +74,7 @@ void RandomPilot::noteScreen() {
         runUnderway_ = true;
         ++tally_.runsStarted;
         runFramesLeft_ = between(600, 9000);
+        runIntoTrouble_ = chance(0.5);
     }
     if (is(GameMode::StagePlay) && !game->livePlay && previous != int(GameMode::Pause)) ++tally_.playbacks;
     if (is(GameMode::Pause)) ++tally_.pauses;
@@ -131,6 +137,10 @@ void RandomPilot::planTitle() {
 // its frames are spent.
 void RandomPilot::planStagePlay() {
     if (goal_ == PilotGoal::Wander && runFramesLeft_ <= 0) {
+        if (runIntoTrouble_) {
+            planRunIntoTrouble();
+            return;
+        }
         leaveRun_ = true;
         tap(kC, 3);
         return;
@@ -145,6 +155,29 @@ void RandomPilot::planStagePlay() {
     }
     hold(direction | sweep, passes);
     runFramesLeft_ -= passes;
+}
+
+// The end of a run that is lost: Tomeri walks into the nearest enemy or
+// bullet, not sweeping, until every life is gone (the continue question,
+// the score and replay menus come next).
+void RandomPilot::planRunIntoTrouble() {
+    const double x = player->m_x, y = player->CentreY();
+    double bestDistance = 1e18, targetX = x, targetY = y;
+    const auto consider = [&](const CGameObject& object) {
+        const double dx = object.m_x - x, dy = object.CentreY() - y;
+        if (dx * dx + dy * dy < bestDistance) bestDistance = dx * dx + dy * dy, targetX = object.m_x, targetY = object.CentreY();
+    };
+    for (const auto& enemy : enemyTable)
+        if (enemy) consider(*enemy);
+    for (const auto& bullet : bulletTable)
+        if (bullet && bullet->m_state == 0) consider(*bullet);
+    std::uint32_t direction = 0;
+    if (targetX > x + 2) direction |= kRight;
+    if (targetX < x - 2) direction |= kLeft;
+    if (targetY > y + 2) direction |= kDown;
+    if (targetY < y - 2) direction |= kUp;
+    if (direction == 0) direction = kDirections[std::size_t(between(1, int(std::size(kDirections)) - 1))];
+    hold(direction, between(3, 12));
 }
 
 // Watching a replay or a demo: fast-forward with Decide, or the quit question.

@@ -31,6 +31,7 @@ struct PilotTally {
     int replaysSaved = 0;   // name entries of a replay finished
     int playbacks = 0;      // replays watched (stage play without live play)
     int screensVisited = 0; // mode changes seen
+    std::uint32_t modesSeen = 0;  // bit n: GameMode n was shown
 };
 
 class RandomPilot {
@@ -56,6 +57,7 @@ private:
 
     void planTitle();
     void planStagePlay();
+    void planRunIntoTrouble();
     void planPlayback();
     void planPause();
     void planContinue();
@@ -73,6 +75,7 @@ private:
     int framesInMode_ = 0;
     int runFramesLeft_ = 0;   // Wander: stage frames before the run is left through the pause
     bool leaveRun_ = false;
+    bool runIntoTrouble_ = false;  // Wander: this run ends by losing every life
     bool runSaved_ = false;
     bool runUnderway_ = false;
     bool practiceRun_ = true;

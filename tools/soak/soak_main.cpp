@@ -75,6 +75,10 @@ void printTally(const soak::PilotTally& tally, double seconds) {
                 "%d playbacks, %d screens\n",
                 tally.passes, seconds, tally.runsStarted, tally.pauses, tally.continues, tally.replaysSaved,
                 tally.playbacks, tally.screensVisited);
+    std::string modes;
+    for (int mode = 0; mode < 32; ++mode)
+        if (tally.modesSeen & (1u << mode)) modes += (modes.empty() ? "" : " ") + std::to_string(mode);
+    std::printf("kesmaru_soak: screens (game modes) shown: %s\n", modes.c_str());
 }
 
 int soakGame(const SoakOptions& soakOptions) {
