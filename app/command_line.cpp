@@ -9,7 +9,7 @@ namespace {
 constexpr const char* kHelp =
     "usage: kesmaru [options] [REPLAY.rep]\n"
     "  REPLAY.rep            open this replay in the replay list (a path with a '/')\n"
-    "  --data DIR            game folder to run in (default: the program's folder)\n"
+    "  --data DIR            game folder to run in (default: the program's folder, or the installed data)\n"
     "  --headless            no window, no audio device, no frame wait\n"
     "  --frames N            quit normally after N main-loop passes\n"
     "  --input FILE          scripted input: lines 'COUNT MASK' (decimal frames, hex pad bits:\n"

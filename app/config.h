@@ -26,7 +26,7 @@ static_assert(sizeof(Config) == 30, "config.ini holds exactly 30 bytes");
 // The settings (read once at start-up, written back on every change).
 extern Config config;
 
-constexpr const char* kConfigFileName = "config.ini";
+constexpr const char* kConfigFileName = "config.ini";  // in the player folder
 constexpr std::uint8_t kConfigMagic = 'P';
 
 Config DefaultConfig();

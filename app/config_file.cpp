@@ -16,19 +16,21 @@ std::vector<std::uint8_t> configBytes(const Config& settings) {
     return bytes;
 }
 
+std::string configPath() { return platform::playerFile(kConfigFileName); }
+
 // Writes the defaults and checks the file can be read back.
 bool writeDefaults() {
-    if (!platform::writeFileAtomic(kConfigFileName, configBytes(DefaultConfig()))) return false;
-    return platform::fileExists(kConfigFileName);
+    if (!platform::writeFileAtomic(configPath(), configBytes(DefaultConfig()))) return false;
+    return platform::fileExists(configPath());
 }
 
 }  // namespace
 
 bool LoadConfig() {
-    auto bytes = platform::readFile(kConfigFileName);
+    auto bytes = platform::readFile(configPath());
     if (!bytes) {
         if (!writeDefaults()) return false;
-        bytes = platform::readFile(kConfigFileName);
+        bytes = platform::readFile(configPath());
         if (!bytes) return false;
     }
     if (ApplyConfigBytes(*bytes, config)) return true;
@@ -39,6 +41,6 @@ bool LoadConfig() {
 // mended: a write that fails (a full disk, a read-only folder) is noted in
 // the log; the old file stays whole and the game goes on with its settings.
 void SaveConfig() {
-    if (platform::writeFileAtomic(kConfigFileName, configBytes(config))) return;
+    if (platform::writeFileAtomic(configPath(), configBytes(config))) return;
     platform::logLine(sjis("コンフィグファイルの書き込みに失敗しました"));
 }

@@ -38,7 +38,7 @@ void handleScreenshotKey(LoopState& loop) {
     }
     if (loop.screenshotLatch) return;
     // A failed write is ignored: the player simply gets no picture.
-    platform::saveScreenBmp(0, 0, 640, 480, frame_timing::screenshotName(platform::localTime()));
+    platform::saveScreenBmp(0, 0, 640, 480, platform::playerFile(frame_timing::screenshotName(platform::localTime())));
     loop.screenshotLatch = true;
 }
 

@@ -25,12 +25,17 @@ namespace {
 // Before the game state exists a fatal error only needs its box.
 void showStartError(const char* utf8Text) { platform::messageBox(sjis("Kesmaruエラー"), sjis(utf8Text)); }
 
-// The game folder becomes the working directory; a disc mount is refused.
-// Returns the error text, or nullptr when all is well.
-const char* enterGameFolder(const CommandLine& options) {
-    const std::string folder = options.dataDir.empty() ? platform::programFolder() : options.dataDir;
-    if (folder.empty() || !platform::enterFolder(folder)) return "起動エラー";
-    switch (platform::mediumOf(".")) {
+// The data folder becomes the working directory and the player folder is
+// made ready; a disc mount is refused. Returns the error text, or nullptr
+// when all is well.
+const char* enterGameFolder(const CommandLine& options, platform::FolderPlan& plan,
+                            platform::PlayerFolderState& playerState) {
+    plan = platform::planFolders(platform::factsOfThisRun(options.dataDir));
+    if (!platform::settleFolders(plan, playerState)) {
+        std::fprintf(stderr, "kesmaru: no game data in %s\n", plan.dataFolder.c_str());
+        return "起動エラー";
+    }
+    switch (platform::mediumOf(platform::dataFolder())) {
         case platform::MediumKind::Unknown: return "ドライブの種類が判断できません";
         case platform::MediumKind::OpticalDisc: return "CDドライブから直接起動しないでください";
         case platform::MediumKind::Fixed: break;
@@ -66,9 +71,19 @@ bool openWindow(const CommandLine& options) {
     video.runInBackground = config.runInBackground != 0;
     video.captionSjis = caption;
     if (!platform::openVideo(video)) return false;
-    platform::setWindowIcon("./icon48.png");
+    platform::setWindowIcons({"./icon16.png", "./icon48.png"});
     if (!options.headless) platform::openAudio();
     return true;
+}
+
+// The log names the folder that holds the player's files; a folder that
+// cannot be written is told to the player once the window can show it.
+void logPlayerFolder(const platform::FolderPlan& folders, bool writable) {
+    const std::string shown = platform::utf8ToSjis(folders.playerFolder.empty() ? "(なし)" : folders.playerFolder);
+    platform::logLine(sjis("プレイヤーのファイルの保存先: ") + shown + "\n");
+    if (writable) return;
+    platform::messageBox(sjis("Kesmaru"), sjis("プレイヤーのファイルを保存するフォルダに書き込めません:\n") + shown +
+                                              sjis("\n設定・スコア・リプレイは保存されません。"));
 }
 
 void registerFont() {
@@ -83,16 +98,24 @@ StartResult StartGame(const CommandLine& options) {
     platform::setLogToStderr(false);
     // The script is read before the folder changes, so a relative path means what the caller meant.
     if (!options.inputScript.empty() && !loadInputScript(options.inputScript)) return StartResult::Failed;
-    if (const char* error = enterGameFolder(options)) {
+    platform::FolderPlan folders;
+    platform::PlayerFolderState playerState = platform::PlayerFolderState::Ready;
+    if (const char* error = enterGameFolder(options, folders, playerState)) {
         showStartError(error);
         return StartResult::Failed;
     }
+    const bool playerFilesSaved = playerState == platform::PlayerFolderState::Ready;
     if (!LoadConfig()) {
-        showStartError("コンフィグファイルの書き込みに失敗しました");
-        return StartResult::Failed;
+        // mended: a player folder that cannot be written still lets the game play, with nothing saved.
+        if (playerFilesSaved) {
+            showStartError("コンフィグファイルの書き込みに失敗しました");
+            return StartResult::Failed;
+        }
+        config = DefaultConfig();
     }
     LoadScoreFile(kProgramVersion);
     if (!openWindow(options)) return StartResult::EndedQuietly;
+    logPlayerFolder(folders, playerFilesSaved);
     registerFont();
 
     platform::setTransColor(255, 255, 0);

@@ -53,7 +53,7 @@ void buildNamedPage() {
 
 void buildFolderPage() {
     std::vector<ReplayListEntry> entries;
-    for (const std::string& name : platform::listFiles("./replay", ".rep")) {
+    for (const std::string& name : platform::listFiles(ReplayFolder(), ".rep")) {
         ReplayListEntry entry;
         entry.fileName = name;
         frontend::BuildListLine(entry);
@@ -127,7 +127,7 @@ void drawPage() {
 void chooseEntry() {
     requestSound(SeDecide);
     if (game->livePlay) {
-        SetReplaySaveTarget("./replay/" + list.page[list.cursor].fileName);
+        SetReplaySaveTarget(ReplayPath(list.page[list.cursor].fileName));
         game->changeMode(GameMode::ReplayNameEntry, true);
         // The darkened list stays behind the name entry.
         game->capturePauseBackdrop(150);

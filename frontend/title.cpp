@@ -39,7 +39,7 @@ void drawMenu(bool extraUnlocked) {
     }
     platform::drawGraph(-20, 10, images.titleLogo, true);
     char version[96];
-    std::snprintf(version, sizeof version, "version %.2f  (C) Hokiboshi Works", game->version);
+    std::snprintf(version, sizeof version, "version %.2f  (C) the Kesmaru developers", game->version);
     platform::drawString(328, 468, version, frontend::kBlack, game->fontSmall);
 }
 

@@ -1,6 +1,8 @@
 #include "objects/enemy_factory.h"
 
 #include "bosses/frizel.h"
+#include "bosses/kasrin.h"
+#include "bosses/kurvela.h"
 #include "objects/enemy.h"
 #include "objects/kedama.h"
 
@@ -9,10 +11,8 @@ CEnemy* CreateStageEnemy(int type) {
     switch (type) {
         case 0: return new CKedama();
         case StageFrizel: return new CFrizel();
+        case StageKasrin: return new CKasrin();
+        case StageKurvela: return new CKurvela();
         default: return nullptr;
     }
 }
-
-CEnemy* CreateIntruderBoss() { return nullptr; }
-
-int IntruderDoorBreakTime(const CEnemy* intruder) { return 0; }

@@ -1,5 +1,4 @@
-// Creates the enemy or boss of a stage-file record type, and reaches the
-// pieces of the Extra intruder that the stage needs.
+// Creates the enemy or boss of a stage-file record type.
 #pragma once
 
 class CEnemy;
@@ -19,8 +18,3 @@ constexpr int kLastStageObjectType = 7;
 // A new object of the type (owned by the caller until AddEnemy), or nullptr
 // when that class is not part of the game (yet); the loader then skips the record.
 CEnemy* CreateStageEnemy(int type);
-// The Extra intruder that waits off screen, or nullptr when it does not exist.
-CEnemy* CreateIntruderBoss();
-// The player age at which the intruder broke the shrine door; 0 while intact
-// or when there is no intruder.
-int IntruderDoorBreakTime(const CEnemy* intruder);

@@ -39,6 +39,11 @@ public:
     AnimPlayer& GetAnim() { return m_anim; }
     const AnimPlayer& GetAnim() const { return m_anim; }
     void SetAnimFull(std::string_view name, double angle, double scale, bool flip);
+    // Faces the sprite along (dx, dy): "Left", "Right", "Front" or "Back" followed by the suffix.
+    // Poses whose suffix holds a "K" exist facing left only and are mirrored to face right.
+    void SetFacingAnim(double dx, double dy, std::string_view suffix);
+    // SetFacingAnim along the velocity.
+    void SetFacingAnimByVelocity(std::string_view suffix = "") { SetFacingAnim(m_vx, m_vy, suffix); }
     void SetCanHit(bool canHit) { m_canHit = canHit; }
     void SetHitRadius(double radius) { m_hitRadius = radius; }
 

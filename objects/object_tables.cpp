@@ -5,6 +5,7 @@
 #include "app/game.h"
 #include "objects/bullet.h"
 #include "objects/enemy.h"
+#include "objects/hansya.h"
 #include "objects/player.h"
 #include "world/draw_queue.h"
 
@@ -46,6 +47,8 @@ void ClearObjectTables() {
     // Queued sprites point into the objects about to go.
     drawQueue.discard();
     sweeplist::clear();
+    // Reflecting bullets must never see a boss of the stage that is going.
+    ClearReflectorList();
     for (auto& slot : enemyTable) slot.reset();
     for (auto& slot : bulletTable) slot.reset();
 }

@@ -24,7 +24,8 @@ bool AddEnemy(CEnemy* enemy, int x, int y, const std::string& extra);
 // taken the bullet is destroyed at once and -1 is returned; the caller must not
 // touch it then.
 int AddBullet(CTama* bullet);
-// Stage start: resets the player, destroys every enemy and bullet, resets bulletHighWater.
+// Stage start: resets the player, destroys every enemy and bullet, empties the
+// reflector list, resets bulletHighWater.
 void ClearObjectTables();
 
 // The stage-play update pass over the bullet table, in slot order: a dead

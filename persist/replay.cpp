@@ -43,7 +43,7 @@ bool writeBytes(std::FILE* file, const std::vector<std::uint8_t>& bytes) {
 }
 
 bool openForRecording(const std::string& path) {
-    platform::makeFolder("./replay");
+    platform::makeFolder(ReplayFolder());
     persist::replaySession().recordingFile = std::fopen(platform::diskPath(path).c_str(), "wb");
     return persist::replaySession().recordingFile != nullptr;
 }
@@ -166,10 +166,8 @@ bool OpenReplay(const std::string& name, int skip) {
     s.frameIndex = 0;
     s.stageFrames = 0;
     recordedSpeed = 0;
-    if (game->livePlay && !openForRecording(path)) {
-        game->fatalError(sjis("リプレイファイルがオープンできません"), kErrorCaption);
-        return false;
-    }
+    // mended: a recording that cannot be created no longer ends the game; the run is played unrecorded.
+    if (game->livePlay && !openForRecording(path)) s.stopReason = ReplayStopReason::NotWritable;
     game->continuesUsed = 0;
     game->score = 0;
     if (game->livePlay) startRecording();

@@ -1,4 +1,4 @@
-// Replays: every run is recorded into "./replay/tmp" (a header at the start,
+// Replays: every run is recorded into replay/tmp in the player folder (a header at the start,
 // one stage record per stage, a trailer when saved) and any recording plays
 // back exactly: each stage restores its seed and starting values, and the
 // recorded buttons replace the player's during stage play.
@@ -52,7 +52,8 @@ struct ReplayTrailer {
 static_assert(sizeof(ReplayTrailer) == 64);
 
 // Why the recording stopped (save refusal).
-enum class ReplayStopReason : int { Recording = 0, TooLong = 1, Continued = 3 };
+// NotWritable: the recording could not be created (the player folder cannot be written).
+enum class ReplayStopReason : int { Recording = 0, TooLong = 1, NotWritable = 2, Continued = 3 };
 
 // The pure codec: bytes to replay and back, no files and no game state.
 namespace replay_format {
@@ -118,9 +119,11 @@ ReadError parseReplay(const std::vector<std::uint8_t>& bytes, double programVers
 // --- The game's recording and playback ---
 
 // Starts a recording (empty name, livePlay set) or a playback (a name in
-// ./replay/, a path containing ":\" or '/', or with demoPlay set the title
-// demo "<name>.dat"). Playback skips the first skipStages records and adds
-// their points to the score. Open and version failures are fatal errors.
+// the player's replay/, a path containing ":\" or '/', or with demoPlay set the title
+// demo "<name>.dat" in the data folder). Playback skips the first skipStages
+// records and adds their points to the score. Open and version failures of a
+// playback are fatal errors; a recording that cannot be created lets the run
+// go on unrecorded (it cannot be saved).
 bool OpenReplay(const std::string& name, int skipStages);
 // The recording start of the difficulty screen and the extras menu: OpenReplay("", 0).
 bool StartRecording();
@@ -136,9 +139,9 @@ int ReadStageRecord(int& seed);
 int ReplayFrameInput(int value, int elapsedMs);
 // End of a stage in live play: writes the stage record (nothing once the recording stopped).
 void WriteStageRecord(int stagePoints);
-// Appends the trailer and renames ./replay/tmp to path. True when the rename worked.
+// Appends the trailer and renames replay/tmp to path. True when the rename worked.
 bool SaveReplayAs(const std::string& path);
-// Closes the recording and deletes ./replay/tmp (declined save, refusal, exit).
+// Closes the recording and deletes replay/tmp (declined save, refusal, exit).
 void DiscardTempReplay();
 // Closes any open replay without deleting anything.
 void CloseReplay();
@@ -154,7 +157,7 @@ ReplayStopReason replayStopReason();
 // The continue of the pause screens ends the recording here.
 void SetReplayStopReason(ReplayStopReason reason);
 
-// The slot path the replay list chose ("./replay/NN.rep"), used by the replay name entry.
+// The slot path the replay list chose (ReplayPath("NN.rep")), used by the replay name entry.
 void SetReplaySaveTarget(const std::string& path);
 const std::string& ReplaySaveTarget();
 
@@ -179,6 +182,8 @@ int ReplayPlayerAge();
 // For the replay list: whether a file opens and has a version we can play,
 // and the summary its info panel shows. Paths follow OpenReplay's rule.
 std::string ReplayPath(const std::string& name);
+// The player's replay folder (a game path), where the list looks and the slots are saved.
+std::string ReplayFolder();
 bool CheckReplayVersion(const std::string& path);
 struct ReplayStageSummary {
     int stage = 0;

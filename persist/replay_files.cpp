@@ -21,11 +21,15 @@ bool readReplayBytes(const std::string& path, std::vector<std::uint8_t>& bytes) 
 
 }  // namespace
 
+std::string persist::tempReplayPath() { return ReplayFolder() + "/tmp"; }
+
+std::string ReplayFolder() { return platform::playerFile("replay"); }
+
 std::string ReplayPath(const std::string& name) {
-    if (name.empty()) return persist::kTempReplayPath;
+    if (name.empty()) return persist::tempReplayPath();
     // A full path (from the command line or a drop) is used as it is.
     if (name.find(":\\") != std::string::npos || name.find('/') != std::string::npos) return name;
-    return "./replay/" + name;
+    return ReplayFolder() + "/" + name;
 }
 
 // The trailer goes to the end of the recording, which is flushed to disk and
@@ -47,14 +51,14 @@ bool SaveReplayAs(const std::string& path) {
     written = std::fclose(s.recordingFile) == 0 && written;
     s.recordingFile = nullptr;
     CloseReplay();
-    if (written && platform::commitFile(persist::kTempReplayPath, path)) return true;
+    if (written && platform::commitFile(persist::tempReplayPath(), path)) return true;
     platform::logLine(sjis("リプレイファイルの保存に失敗しました"));
     return false;
 }
 
 void DiscardTempReplay() {
     CloseReplay();
-    platform::removeFile(persist::kTempReplayPath);
+    platform::removeFile(persist::tempReplayPath());
 }
 
 void SetPlaybackSpeedMode(int mode) { persist::replaySession().speedMode = mode == 1 ? 1 : 0; }
@@ -67,6 +71,7 @@ std::string ReplaySaveRefusal() {
     switch (persist::replaySession().stopReason) {
         case ReplayStopReason::Recording: return {};
         case ReplayStopReason::TooLong: return sjis("プレイ時間が長すぎるためリプレイを保存できません。");
+        case ReplayStopReason::NotWritable: return sjis("リプレイのフォルダに書き込めないためリプレイを保存できません");
         case ReplayStopReason::Continued: return sjis("コンティニューしているためリプレイを保存できません");
     }
     return {};

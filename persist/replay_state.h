@@ -33,6 +33,7 @@ struct ReplaySession {
 
 ReplaySession& replaySession();
 
-constexpr const char* kTempReplayPath = "./replay/tmp";
+// The run being recorded: replay/tmp in the player folder.
+std::string tempReplayPath();
 
 }  // namespace persist

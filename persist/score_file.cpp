@@ -46,7 +46,7 @@ bool specialRecordInRange(int index, int value) {
 }
 
 void makeBackup(double version, const std::vector<std::uint8_t>& original) {
-    const std::string backup = score_file::backupName(version);
+    const std::string backup = platform::playerFile(score_file::backupName(version));
     if (platform::fileExists(backup)) return;
     if (!platform::writeFileAtomic(backup, original))
         platform::logLine(sjis("スコアファイルのバックアップを作成できませんでした\n"));
@@ -56,7 +56,7 @@ void makeBackup(double version, const std::vector<std::uint8_t>& original) {
 
 void LoadScoreFile(double version) {
     ResetScoreFile();
-    const auto bytes = platform::readFile(kScoreFileName);
+    const auto bytes = platform::readFile(platform::playerFile(kScoreFileName));
     if (!bytes) return;
     const score_file::ParseResult parsed = score_file::parseScoreFile(*bytes);
     scores = parsed.data;
@@ -65,7 +65,8 @@ void LoadScoreFile(double version) {
 }
 
 bool SaveScoreFile() {
-    if (platform::writeFileAtomic(kScoreFileName, score_file::serializeScoreFile(scores))) return true;
+    if (platform::writeFileAtomic(platform::playerFile(kScoreFileName), score_file::serializeScoreFile(scores)))
+        return true;
     platform::logLine(sjis("スコアファイルの書き込みに失敗しました\n"));
     return false;
 }

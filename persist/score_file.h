@@ -78,7 +78,7 @@ std::string formatScoreLine(const ScoreRecord& record, int rank);
 
 }  // namespace score_file
 
-// --- The game's score file (the file "global.dat" in the working folder) ---
+// --- The game's score file (the file "global.dat" in the player folder) ---
 
 // At start-up with the program version: loads the file (missing = zero
 // defaults) and makes the one-time backup of this version.

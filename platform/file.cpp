@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <strings.h>
 
+#include "platform/internal.h"
 #include "platform/text.h"
 
 namespace platform {
@@ -176,10 +177,13 @@ std::vector<std::string> listFiles(const std::string& sjisFolder, const std::str
 }
 
 std::string diskPath(const std::string& sjisPath) {
+    std::string folder;
+    std::size_t folderBytes = 0;
+    if (!internal::playerDiskPath(sjisPath, folder, folderBytes)) folderBytes = 0;
     // Convert first: a Shift-JIS trail byte may be 0x5C and is no separator.
-    std::string path = sjisToUtf8(sjisPath);
+    std::string path = sjisToUtf8(std::string_view(sjisPath).substr(folderBytes));
     std::replace(path.begin(), path.end(), '\\', '/');
-    return path;
+    return folder + path;
 }
 
 }  // namespace platform

@@ -16,6 +16,10 @@ void closePads();
 // system.cpp: fed by the event pump.
 void pushDroppedFile(const std::string& utf8Path);
 
+// system_folders.cpp, for diskPath: when the game path lies in the player
+// folder, the folder's exact name on disk and the length of its game form.
+bool playerDiskPath(const std::string& sjisPath, std::string& utf8Folder, std::size_t& prefixBytes);
+
 // video.cpp
 bool headless();
 // The window, or nullptr (headless, or not open yet).

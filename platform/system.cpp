@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/file.h"
 #include "platform/internal.h"
 #include "platform/text.h"
 
@@ -88,7 +89,7 @@ void logLine(const std::string& sjisText) {
     if (!logEnabled) return;
     std::string text = sjisToUtf8(sjisText);
     if (text.empty() || text.back() != '\n') text.push_back('\n');
-    if (std::FILE* file = std::fopen("log.txt", "ab")) {
+    if (std::FILE* file = std::fopen(diskPath(playerFile("log.txt")).c_str(), "ab")) {
         std::fwrite(text.data(), 1, text.size(), file);
         std::fclose(file);
     }

@@ -1,5 +1,5 @@
-// Process-level services: the game folder, message boxes, the log, dropped
-// files and the start-up medium check.
+// Process-level services: the data and player folders, message boxes, the
+// log, dropped files and the start-up medium check.
 #pragma once
 #include <string>
 
@@ -9,6 +9,56 @@ namespace platform {
 std::string programFolder();
 // Makes the folder the working directory. False on failure.
 bool enterFolder(const std::string& utf8Folder);
+
+// --- Where the game reads and where it writes (system_folders.cpp) ---
+//
+// The shipped content is read from the data folder, which start-up makes the
+// working directory, so content paths stay relative ("./img/...").
+// The player's own files (config.ini, global.dat, the score backups,
+// replay/, screenshots, log.txt) are written only into the player folder.
+
+struct FolderFacts {
+    std::string programFolder;  // where the binary lies (UTF-8)
+    std::string dataOption;     // --data DIR; empty when not given
+    std::string xdgDataHome;    // $XDG_DATA_HOME, as set (may be empty)
+    std::string home;           // the user's home folder
+};
+// The facts of this run: the binary's folder, the environment, the home folder.
+FolderFacts factsOfThisRun(const std::string& dataOption);
+
+struct FolderPlan {
+    std::string dataFolder;         // UTF-8, absolute
+    std::string playerFolder;       // UTF-8, absolute; empty when no home folder can be found
+    bool playerBesideData = false;  // a self-contained game folder keeps the player's files
+};
+// How the plan looks at the disk (tests stand in for a read-only folder,
+// which root cannot make). Null members look at the real disk.
+struct FolderLook {
+    bool (*holdsGameData)(const std::string& utf8Folder) = nullptr;
+    bool (*writable)(const std::string& utf8Folder) = nullptr;
+};
+// Where an installed binary finds its data, relative to its own folder
+// ("../share/kesmaru" for the usual layout).
+std::string dataFolderFromBinary();
+// Decides both folders from the facts and a look at the disk.
+FolderPlan planFolders(const FolderFacts& facts, const FolderLook& look = {});
+
+enum class PlayerFolderState { Ready, Unwritable };
+// Makes the plan current: enters the data folder (false when it cannot) and
+// creates the player folder with its replay/ when they are missing.
+bool settleFolders(const FolderPlan& plan, PlayerFolderState& state);
+// Back to the state before any plan: both folders are the working directory.
+void forgetFolders();
+
+// The data folder (UTF-8); "." until start-up has settled it.
+std::string dataFolder();
+// The player folder as a game path (Shift-JIS): "." while the player's files
+// stay beside the data (the working directory), else the absolute folder.
+// Every file path built on it reaches the exact folder on disk, even when
+// its name has characters Shift-JIS cannot hold.
+std::string playerFolder();
+// A player's file: playerFolder() + "/" + name ("./config.ini").
+std::string playerFile(const std::string& sjisName);
 // Working directory as Shift-JIS (the game compares it with replay paths).
 std::string currentFolderSjis();
 
@@ -21,7 +71,7 @@ void messageBox(const std::string& sjisCaption, const std::string& sjisText);
 // A yes/no question; headless answers yes.
 bool askYesNo(const std::string& sjisCaption, const std::string& sjisText);
 
-// The log: Shift-JIS lines appended to log.txt in the game folder (and stderr
+// The log: Shift-JIS lines appended to log.txt in the player folder (and stderr
 // when verbose). Can be switched off, as the music loader does around an
 // expected failure.
 void logLine(const std::string& sjisText);

@@ -170,12 +170,36 @@ bool pumpMessages() {
 
 void requestQuit() { video.quit = true; }
 
-void setWindowIcon(const std::string& sjisPath) {
+// The window takes one picture, and the desktop scales it to its title bar,
+// task bar and switcher. 48 pixels serve them all: the switcher shows it as
+// drawn and a 16-pixel title bar gets an exact 3:1 reduction, where a larger
+// picture would lose the broom's lines. The installed desktop entry hands
+// the desktop the drawn 16-pixel icon too, wherever it uses its icon theme.
+int bestWindowIcon(const std::vector<int>& widths) {
+    constexpr int kBestWidth = 48;
+    // The smallest that reaches the best width, else the largest there is.
+    const auto better = [](int width, int than) {
+        if ((width >= kBestWidth) != (than >= kBestWidth)) return width >= kBestWidth;
+        return width >= kBestWidth ? width < than : width > than;
+    };
+    int best = -1;
+    for (int i = 0; i < int(widths.size()); ++i)
+        if (widths[i] > 0 && (best < 0 || better(widths[i], widths[best]))) best = i;
+    return best;
+}
+
+void setWindowIcons(const std::vector<std::string>& sjisPaths) {
     if (!video.window) return;
-    SDL_Surface* icon = IMG_Load(diskPath(sjisPath).c_str());
-    if (!icon) return;
-    SDL_SetWindowIcon(video.window, icon);
-    SDL_FreeSurface(icon);
+    std::vector<SDL_Surface*> icons;
+    std::vector<int> widths;
+    for (const std::string& path : sjisPaths) {
+        icons.push_back(IMG_Load(diskPath(path).c_str()));
+        widths.push_back(icons.back() ? icons.back()->w : 0);
+    }
+    const int best = bestWindowIcon(widths);
+    if (best >= 0) SDL_SetWindowIcon(video.window, icons[best]);
+    for (SDL_Surface* icon : icons)
+        if (icon) SDL_FreeSurface(icon);
 }
 
 }  // namespace platform

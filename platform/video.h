@@ -2,6 +2,7 @@
 // has no window: presenting does nothing and the message pump never ends the game.
 #pragma once
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -32,7 +33,10 @@ bool pumpMessages();
 // After a fatal error: the next pump reports the end.
 void requestQuit();
 
-// Window icons (PNG paths, Shift-JIS); missing files are ignored.
-void setWindowIcon(const std::string& sjisPath);
+// Window icons (PNG paths, Shift-JIS, every size the game has); the window
+// gets the one that suits the desktop best. Missing files are ignored.
+void setWindowIcons(const std::vector<std::string>& sjisPaths);
+// Which of the icon widths that is (-1 when none is usable; 0 is a missing file).
+int bestWindowIcon(const std::vector<int>& widths);
 
 }  // namespace platform

@@ -15,9 +15,9 @@
 #include "platform/draw.h"
 #include "play/play_modes.h"
 #include "play/scene.h"
-#include "play/staff_roll_hooks.h"
 #include "world/anim.h"
 #include "world/draw_queue.h"
+#include "world/staff_roll.h"
 #include "world/stage_map.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include "play/play_modes.h"
 #include "play/scene.h"
 #include "play/slow_motion.h"
-#include "play/staff_roll_hooks.h"
 #include "world/dialog.h"
+#include "world/staff_roll.h"
 #include "world/stage_map.h"
 
 namespace {

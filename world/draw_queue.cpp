@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "app/config.h"
+#include "objects/laser_list.h"
 #include "platform/draw.h"
 #include "platform/image.h"
-#include "world/draw_hooks.h"
 #include "world/stage_map.h"
 
 DrawQueue drawQueue;
@@ -121,6 +121,8 @@ void DrawQueue::flush(bool draw) {
 }
 
 void DrawQueue::discard() {
+    // The laser list points at objects too: it goes with the entries.
+    DrawLasers(0);
     count_ = 0;
     scratchIndex_ = 0;
     platform::setDrawBlendMode(platform::BlendMode::None, 0);

@@ -39,8 +39,9 @@ public:
     // Draws the entries in order (or drops them), with the lasers and the
     // dirty-cell markers in between; then empties the queue.
     void flush(bool draw);
-    // Forgets the queued entries without drawing or running the lasers and
-    // markers (the objects they point at are about to be destroyed).
+    // Forgets the queued entries and the frame's laser list without drawing
+    // them or running the markers (the objects they point at are about to be
+    // destroyed).
     void discard();
 
     int count() const { return count_; }

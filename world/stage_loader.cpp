@@ -4,6 +4,7 @@
 
 #include "app/game.h"
 #include "app/sound.h"
+#include "bosses/kasrin_ex.h"
 #include "objects/enemy.h"
 #include "objects/enemy_factory.h"
 #include "objects/object_tables.h"
@@ -16,11 +17,11 @@
 #include "platform/timer.h"
 #include "world/dialog.h"
 #include "world/resources.h"
+#include "world/staff_roll.h"
 #include "world/stage_map.h"
-#include "world/staff_roll_hooks.h"
 
 int StageBossKind = -1;
-CEnemy* IntruderBoss = nullptr;
+CKasrinEx* IntruderBoss = nullptr;
 
 namespace {
 
@@ -53,8 +54,8 @@ void loadBackground(const std::string& name) {
 void addIntruder(bool hasKasrin) {
     IntruderBoss = nullptr;
     if (game->difficulty != 4 || hasKasrin || game->specialMode) return;
-    CEnemy* intruder = CreateIntruderBoss();
-    if (intruder && AddEnemy(intruder, -100, -100, "")) IntruderBoss = intruder;
+    auto* intruder = new CKasrinEx();
+    if (AddEnemy(intruder, -100, -100, "")) IntruderBoss = intruder;
 }
 
 std::string withPath(const char* utf8Pattern, const std::string& path) {

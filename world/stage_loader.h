@@ -14,6 +14,7 @@
 #include <vector>
 
 class CEnemy;
+class CKasrinEx;
 
 constexpr int kStageFileVersion = 2;
 
@@ -60,5 +61,6 @@ void LoadStage();
 
 // Type of the last boss record of the stage (-1: none). Read by the intruder.
 extern int StageBossKind;
-// The boss that breaks into Extra stages, or nullptr (owned by the enemy table).
-extern CEnemy* IntruderBoss;
+// The witch that breaks into Extra stages, or nullptr (owned by the enemy table).
+// Stage bosses call her in through it; the shrine's door asks it when it broke.
+extern CKasrinEx* IntruderBoss;

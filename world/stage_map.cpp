@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "app/game.h"
-#include "objects/enemy_factory.h"
+#include "bosses/kasrin_ex.h"
 #include "objects/player.h"
 #include "platform/draw.h"
 #include "world/draw_queue.h"
@@ -114,7 +114,7 @@ namespace {
 // the intruder) and the building's upper part redrawn over ground sprites
 // standing behind it.
 void queueShrinePieces(int age) {
-    const int breakTime = IntruderDoorBreakTime(IntruderBoss);
+    const int breakTime = IntruderBoss ? IntruderBoss->DoorBreakTime() : 0;
     int dx = 0, dy = 0, layer = LayerGround;
     double angle = 0;
     if (breakTime > 0 && breakTime < age) {

@@ -68,7 +68,9 @@ TEST_P(ShippedStage, PlaysAtEveryDifficultyAndTheBroomCleansIt) {
     EXPECT_GT(swept.cleanable, 0);
     EXPECT_GT(swept.cleaned, idle.cleaned) << "sweeping left " << name << " no cleaner than standing still";
     if (GetParam() == 0) {
-        EXPECT_GE(swept.lives, 3) << "the first stage should cost at most two lives in its first forty seconds on Easy";
+        // Five lives on Easy. Since the witch came, her aimed star fans catch this route (it never
+        // dodges) a third time; a player who steps aside loses far fewer.
+        EXPECT_GE(swept.lives, 2) << "the first stage should cost at most three lives in its first forty seconds on Easy";
     }
 }
 

@@ -5,6 +5,8 @@ The star sheets are drawn for additive blending: bright on black, their dark rim
 """
 import math
 
+import numpy as np
+
 import palette as P
 import required
 from canvas import ellipse, polygon, radial, set_colour, new_surface, save_keyed, rgba_of, save, text
@@ -230,6 +232,29 @@ def magic_circle_big(ctx, size, colour=(200, 150, 255)):
         ctx.stroke()
 
 
+def laser_texture(w, h):
+    """The beam texture: a band along x that fades out across it and at its two ends.
+
+    Beams stretch it over hundreds of pixels without filtering, so it has many
+    rows and columns to keep the fade free of visible steps.
+
+    Beams are drawn three times with it, twice with alpha blending (the wider pass
+    tinted by the beam's colour) and once additively, so the fade lives in the alpha
+    channel: the edges vanish into the ground instead of darkening it. The band is
+    near-white grey so that the tint shows, and never pure white (the picture's key).
+    """
+    across = np.abs((np.arange(h) + 0.5) / h * 2 - 1)          # 0 on the axis, 1 at the edges
+    t = np.clip((across - 0.3) / 0.7, 0, 1)
+    alpha_across = 1 - t * t * (3 - 2 * t)                      # flat core, smooth falloff
+    grey = 214 + 36 * (1 - across) ** 2                         # 250 on the axis
+    along = np.minimum(np.arange(w) + 0.5, w - 0.5 - np.arange(w)) / (0.05 * w)
+    alpha_along = np.clip(along, 0, 1)                          # the ends soften over a twentieth
+    out = np.zeros((h, w, 4), dtype=np.uint8)
+    out[..., :3] = np.round(grey)[:, None, None].astype(np.uint8)
+    out[..., 3] = np.round(255 * alpha_across[:, None] * alpha_along[None, :]).astype(np.uint8)
+    return out
+
+
 def build_singles():
     surf, ctx = new_surface(822, 822)
     magic_circle_big(ctx, 822)
@@ -242,16 +267,7 @@ def build_singles():
     with open(os.path.join(canvas.DATA_DIR, sheet.base + ".csv"), "wb") as out:
         out.write(sheet.csv_bytes())
 
-    # laser texture: glowing band along x, black ground for additive drawing, no pure white
-    surf, ctx = new_surface(64, 32)
-    ctx.set_source_rgb(0, 0, 0)
-    ctx.paint()
-    from canvas import linear
-    ctx.rectangle(0, 0, 64, 32)
-    ctx.set_source(linear(0, 0, 0, 32, [(0, (0, 0, 0), 1), (0.3, (120, 120, 120), 1), (0.5, (250, 250, 250), 1),
-                                        (0.7, (120, 120, 120), 1), (1, (0, 0, 0), 1)]))
-    ctx.fill()
-    save(rgba_of(surf)[..., :3], "img/laser.png")
+    save(laser_texture(256, 256), "img/laser.png")
 
     surf, ctx = new_surface(128, 128)
     ctx.set_source_rgb(0, 0, 0)

@@ -5,7 +5,8 @@ usage: check_art.py DATA_DIR
 
 Reports one line per problem and exits with status 1 if there is any: a missing picture,
 a sheet whose size is not a whole grid of its cells, a frame table the game would misread
-or that lacks an animation name, or a colour-key pixel where it would punch a hole.
+or that lacks an animation name, a colour-key pixel where it would punch a hole, or a
+staff-roll credit piece left blank (or art outside the pieces, where it never shows).
 """
 import os
 import sys
@@ -173,6 +174,33 @@ def check_cells(report, image_path, sheet, rows, rgb):
                        % (index, name.decode("cp932", "replace"), holes))
 
 
+def check_staff_pictures(report, data_dir):
+    """Each credit piece the staff roll cuts must show ink (a blank piece is an invisible
+    bullet that still hurts), and nothing may lie outside the pieces (it would never show)."""
+    cut = {}
+    for picture, y, step, w, h, words in required.STAFF_BANDS:
+        rel = "img/staff%d.png" % picture
+        path = os.path.join(data_dir, rel)
+        if not os.path.exists(path):
+            continue  # reported as a missing sheet picture
+        rgb, _alpha = load_rgb(path)
+        ink = ~pixels_of(rgb, required.KEY_GREEN)
+        inside = cut.setdefault(rel, (ink, np.zeros_like(ink)))[1]
+        for k in range(words):
+            x = k * step
+            piece = ink[y:y + h, x:x + w]
+            inside[y:y + h, x:x + w] = True
+            if piece.shape != (h, w):
+                report.add(rel, "piece %d of the band at y %d lies outside the picture" % (k, y))
+            elif not piece.any():
+                report.add(rel, "piece %d of the band at y %d (x %d) is blank" % (k, y, x))
+    for rel, (ink, inside) in sorted(cut.items()):
+        stray = ink & ~inside
+        if stray.any():
+            ys, xs = np.nonzero(stray)
+            report.add(rel, "%d pixels of art outside the credit pieces (first at %d,%d)" % (len(xs), xs[0], ys[0]))
+
+
 def size_problem(rule, w, h):
     kind = rule[0]
     if kind == "exact" and (w, h) != rule[1:]:
@@ -227,6 +255,7 @@ def check_all(data_dir):
         check_sheet(report, data_dir, sheet)
     for rel, (key, rule, forbidden) in sorted(required.SINGLE_IMAGES.items()):
         check_single(report, data_dir, rel, key, rule, forbidden)
+    check_staff_pictures(report, data_dir)
     return report.problems
 
 

@@ -14,13 +14,15 @@ _bootstrap.ensure_modules("PIL", "numpy", "cairo")
 import bosses  # noqa: E402
 import bullets  # noqa: E402
 import characters  # noqa: E402
+import credits  # noqa: E402
 import faces  # noqa: E402
 import ground  # noqa: E402
 import title  # noqa: E402
 import ui  # noqa: E402
 
 FAMILIES = (("characters", characters), ("bosses", bosses), ("bullets", bullets), ("ground", ground),
-            ("ui", ui), ("title", title), ("faces", faces))
+            ("ui", ui), ("credits", credits), ("title", title),
+            ("faces", faces))
 
 
 def main(argv):

@@ -120,15 +120,16 @@ SINGLE_IMAGES = {
     "img/tomeri/barrier_3.png": (KEY_GOLD, ("exact", 130, 235), ()),
     "img/tomeri/barrier_amulet_back.png": (KEY_GOLD, ("exact", 130, 235), ()),
     "img/tomeri/barrier_amulet_front.png": (KEY_GOLD, ("exact", 130, 235), ()),
-    # Additive pictures with a white key: a black ground adds nothing, and pure white
-    # would punch holes, so none of them may hold pure white.
-    "img/laser.png": (KEY_WHITE, ("range", 16, 256, 8, 64), (KEY_WHITE,)),
+    # Glow pictures with a white key (the laser fades out through its alpha, the soft
+    # circle adds its black as nothing): pure white would punch holes, so none may hold it.
+    "img/laser.png": (KEY_WHITE, ("range", 16, 256, 8, 256), (KEY_WHITE,)),
     "img/circle_alpha.png": (KEY_WHITE, ("range", 32, 256, 32, 256), (KEY_WHITE,)),
     "img/tama/魔方陣もどきのコピー.png": (KEY_BLACK, ("exact", 822, 822), (KEY_WHITE,)),
     "img/ningyo/照準.png": (KEY_WHITE, ("exact", 30, 30), ()),
     "img/rightback2.bmp": (KEY_GREEN, ("exact", 160, 480), ()),
     "icon16.png": (None, ("exact", 16, 16), ()),
     "icon48.png": (None, ("exact", 48, 48), ()),
+    "icon256.png": (None, ("exact", 256, 256), ()),
 }
 for _i in range(1, 19):
     SINGLE_IMAGES["img/Effects/kyupin %03d.png" % _i] = (KEY_BLACK, ("range", 64, 800, 64, 800), ())

@@ -1,4 +1,4 @@
-"""Title picture, title logo, the studio logo of the opening, the sweeping girl, window icons."""
+"""Title picture, title logo, the studio logo of the opening, the sweeping girl, the icons."""
 import math
 
 import numpy as np
@@ -74,7 +74,7 @@ def studio_logo():
     ctx.arc(120, 100, 70, 0, 2 * math.pi)
     set_colour(ctx, (36, 40, 80))
     ctx.fill()
-    # a broom crossing the sky as a comet: "hokiboshi"
+    # a broom crossing the sky as a comet
     ctx.save()
     ctx.translate(120, 100)
     ctx.rotate(-0.6)
@@ -84,8 +84,9 @@ def studio_logo():
         ctx.fill()
     ctx.restore()
     broom_px(ctx, 170, 50, 112, 118, 110)
-    text(ctx, "Hokiboshi", 120, 200, 30, (40, 40, 60), face="DejaVu Serif", anchor="centre")
-    text(ctx, "Works", 120, 228, 22, (200, 60, 60), face="DejaVu Serif", anchor="centre")
+    # the makers are the project itself: no invented studio
+    text(ctx, "Kesmaru", 120, 200, 30, (40, 40, 60), face="DejaVu Serif", anchor="centre")
+    text(ctx, "developers", 120, 228, 22, (200, 60, 60), face="DejaVu Serif", anchor="centre")
     save_keyed(surf, "img/circle_logo.bmp", required.KEY_YELLOW)
 
 
@@ -101,7 +102,8 @@ def sweeping_girl():
 
 
 def icons():
-    for size in (16, 48):
+    """The window icons (16 and 48) and the large one the desktop's icon theme gets (256)."""
+    for size in (16, 48, 256):
         surf, ctx = new_surface(size, size)
         s = size / 48.0
         ctx.scale(s, s)

@@ -1,4 +1,4 @@
-"""Side panel, HUD font, gauges, barrier pictures, stage titles and the staff-roll words."""
+"""Side panel, HUD font, gauges, barrier pictures and stage titles."""
 import math
 
 import numpy as np
@@ -237,50 +237,9 @@ def build_stage_titles():
             save(title_frame(s, f), "img/stage/Stage%d/Stage%d %03d.png" % (s + 1, s + 1, f + 1))
 
 
-# --- staff roll: each band is one line cut into word pieces ---
-
-STAFF_LINES = {  # (picture, source y) -> text; the big letters of the first two bands are one per piece
-    (0, 0): "STAFF", (0, 80): "ROLL", (0, 120): "Kesmaru",
-    (2, 0): "Sora Hayami", (0, 150): "Program & Game Design", (2, 30): "Ren Aoba",
-    (0, 180): "Graphics", (2, 60): "Mio Kirishima", (2, 90): "Yuzu Tanabe", (2, 120): "Kai",
-    (0, 210): "Music", (0, 240): "Scenario & Stage Design", (2, 150): "Nagi Sakuma",
-    (0, 270): "Sound Effects", (2, 180): "Haru Oda", (0, 300): "Test Play", (2, 210): "Sei Mori",
-    (2, 240): "Aki Sena", (0, 330): "Special Thanks", (2, 270): "Hokiboshi Works", (0, 360): "Director",
-    (1, 0): "Presented by Hokiboshi Works", (2, 300): "See you at the shrine", (1, 30): "And You",
-    (2, 330): "Thank you for playing!",
-}
-HEADINGS = {(0, 150), (0, 180), (0, 210), (0, 240), (0, 270), (0, 300), (0, 330), (0, 360), (0, 120)}
-
-
-def build_staff():
-    surfaces = [new_surface(640, 480) for _ in range(3)]
-    for pic, y, step, w, h, words in required.STAFF_BANDS:
-        ctx = surfaces[pic][1]
-        line = STAFF_LINES[(pic, y)]
-        heading = (pic, y) in HEADINGS
-        colour = P.UI_GOLD if heading else (236, 240, 252)
-        if step != w:  # one big letter per piece
-            for k, letter in enumerate(line[:words]):
-                glyph(ctx, letter, step * k, y, w, h, h * 0.8, colour, anchor="centre", face="DejaVu Serif")
-            continue
-        width = w * words
-        ctx.save()
-        ctx.rectangle(0, y, width, h)
-        ctx.clip()
-        text(ctx, line, width / 2, y + h - 8, 19 if heading else 17, colour, anchor="centre",
-             face="DejaVu Serif" if heading else "DejaVu Sans", outline=(20, 20, 40), outline_width=3,
-             fit_width=width - 6)
-        ctx.restore()
-    for pic, (surf, _ctx) in enumerate(surfaces):
-        save_keyed(surf, "img/staff%d.png" % pic, required.KEY_GREEN)
-        with open(__import__("canvas").DATA_DIR + "/img/staff%d.csv" % pic, "wb") as out:
-            out.write(b"*,0\r\n")  # one picture; pieces are cut by source rectangles
-
-
 def build_all():
     build_font()
     build_state()
     build_side_panel()
     build_barrier()
     build_stage_titles()
-    build_staff()
