@@ -48,13 +48,6 @@ int commentHeaderKey(const std::string& line) {
     return static_cast<int>(negative ? -value : value);
 }
 
-bool readTrackComment(const std::string& sjisPath, int key, TrackComment& comment) {
-    platform::FileReader reader;
-    if (!reader.open(sjisPath)) return false;
-    parseTrackComment(reader, key, comment);
-    return true;
-}
-
 void parseTrackComment(platform::FileReader& reader, int key, TrackComment& comment) {
     comment.fill(std::string());
     bool inSection = false;

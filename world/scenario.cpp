@@ -37,16 +37,6 @@ std::string clampLine(const std::string& line) {
     return kept;
 }
 
-Section readSection(const std::string& sjisPath, int stage, bool after, bool extra) {
-    platform::FileReader file;
-    if (!file.open(sjisPath)) {
-        Section missing;
-        missing.status = ReadStatus::Missing;
-        return missing;
-    }
-    return parseSection(file, stage, after, extra);
-}
-
 Section parseSection(platform::FileReader& file, int stage, bool after, bool extra) {
     Section section;
     char key[24];

@@ -15,7 +15,9 @@
 #endif
 
 #ifdef KESMARU_SOAK_ASAN
-#include <sanitizer/allocator_interface.h>
+// The sanitizer runtime's own count of live heap bytes (declared here: not
+// every compiler ships the header that declares it).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace soak {

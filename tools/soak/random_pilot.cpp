@@ -76,7 +76,7 @@ void RandomPilot::noteScreen() {
         runFramesLeft_ = between(600, 9000);
         runIntoTrouble_ = chance(0.5);
     }
-    if (is(GameMode::StagePlay) && !game->livePlay && previous != int(GameMode::Pause)) ++tally_.playbacks;
+    if (is(GameMode::StagePlay) && !game->livePlay && previous == int(GameMode::StageTitle)) ++tally_.playbacks;
     if (is(GameMode::Pause)) ++tally_.pauses;
     if (previous == int(GameMode::ReplayNameEntry)) {
         ++tally_.replaysSaved;

@@ -29,7 +29,7 @@ struct PilotTally {
     int pauses = 0;
     int continues = 0;
     int replaysSaved = 0;   // name entries of a replay finished
-    int playbacks = 0;      // replays watched (stage play without live play)
+    int playbacks = 0;      // stages of replays and demos watched
     int screensVisited = 0; // mode changes seen
     std::uint32_t modesSeen = 0;  // bit n: GameMode n was shown
 };

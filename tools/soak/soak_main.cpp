@@ -72,7 +72,7 @@ bool parseOptions(int argc, char** argv, SoakOptions& out) {
 
 void printTally(const soak::PilotTally& tally, double seconds) {
     std::printf("kesmaru_soak: %lld passes in %.0f s; %d runs started, %d pauses, %d continues, %d replays saved, "
-                "%d playbacks, %d screens\n",
+                "%d stages watched in replays and demos, %d screen changes\n",
                 tally.passes, seconds, tally.runsStarted, tally.pauses, tally.continues, tally.replaysSaved,
                 tally.playbacks, tally.screensVisited);
     std::string modes;
