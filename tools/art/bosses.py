@@ -187,8 +187,11 @@ def build_pelune():
     def frame(ctx, view, t, mirror, pose="stand"):
         ctx.translate(25, 73)
         _figure(ctx, PELUNE, view, t, pose, 58, mirror)
-    sheet.add_run("FrontWalk", (7, 7, 7, 7), lambda c, i, n: frame(c, "front", i / n, False))
-    sheet.add_run("FrontWalk3", (20, 20), lambda c, i, n: frame(c, "front", None, False, "hold" if i else "stand"))
+    # The game finds an animation by the start of its name, so walking "FrontWalk"
+    # also plays the "FrontWalk3" rows: they are the last two steps of one
+    # six-step cycle (and, played alone, her stepping in place before the fight).
+    sheet.add_run("FrontWalk", (7, 7, 7, 7), lambda c, i, n: frame(c, "front", i / 6, False))
+    sheet.add_run("FrontWalk3", (7, 7), lambda c, i, n: frame(c, "front", (i + 4) / 6, False))
     sheet.add_run("BackWalk", (7, 7, 7, 7), lambda c, i, n: frame(c, "back", i / n, False))
     sheet.add_run("RightWalk", (7, 7, 7, 7), lambda c, i, n: frame(c, "side", i / n, False))
     sheet.add_run("LeftWalk", (7, 7, 7, 7), lambda c, i, n: frame(c, "side", i / n, True))

@@ -1,0 +1,124 @@
+// A boss fight played headless through the whole game: from the opening and
+// the title through the difficulty (or Extra) screen into the first stage of
+// a game folder, then a sweeping route for a fixed number of passes. The
+// caller looks at the world before every pass; the result holds the world's
+// hash as the last pass left it, so two runs can be compared.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/game.h"
+#include "app/game_mode.h"
+#include "app/main_loop.h"
+#include "app/report.h"
+#include "frontend/frontend_game_folder.h"
+#include "platform/input.h"
+#include "platform/random.h"
+
+namespace bosstest::fight {
+
+using frontend_test::kDown, frontend_test::kLeft, frontend_test::kRight, frontend_test::kUp, frontend_test::kZ;
+
+// A sweep up the field and back and forth down it, again and again.
+inline std::vector<std::uint32_t> sweepRoute(int passes) {
+    std::vector<std::uint32_t> masks;
+    auto hold = [&](std::uint32_t mask, int count) { masks.insert(masks.end(), std::size_t(count), mask); };
+    while (int(masks.size()) < passes) {
+        hold(kZ | kUp, 200);
+        for (int lap = 0; lap < 8; ++lap) {
+            hold(kZ | kLeft, 110);
+            hold(kZ | kDown, 16);
+            hold(kZ | kRight, 110);
+            hold(kZ | kDown, 16);
+        }
+    }
+    return masks;
+}
+
+// Through the opening and the title to the difficulty (or Extra) screen and into
+// the stage. The title remembers its cursor within the program, so the pilot
+// confirms what it finds there and corrects course on the wrong screen.
+class MenuPilot {
+public:
+    explicit MenuPilot(bool extra) : extra_(extra) {}
+    std::uint32_t mask() {
+        const int mode = game->mode;
+        const bool act = game->modeFrame % 4 == 3;  // one press every few passes, released in between
+        if (mode == int(GameMode::Opening)) return act ? kZ : 0;
+        if (mode == int(GameMode::Title)) {
+            if (!act) return 0;
+            if (move_ != 0) {
+                const std::uint32_t step = move_;
+                move_ = 0;
+                return step;
+            }
+            return kZ;
+        }
+        const int wanted = int(extra_ ? GameMode::ExtraSelect : GameMode::DifficultySelect);
+        const int other = int(extra_ ? GameMode::DifficultySelect : GameMode::ExtraSelect);
+        if (mode == wanted) return act ? kZ : 0;
+        if (mode == other) {
+            move_ = extra_ ? kDown : kUp;  // EXTRA lies just below START
+            return act ? frontend_test::kX : 0;
+        }
+        return 0;
+    }
+
+private:
+    bool extra_;
+    std::uint32_t move_ = 0;
+};
+
+struct Played {
+    int status = -1;
+    bool fatal = false;
+    int finalMode = -1;
+    int playPasses = 0;      // passes that began in stage play
+    std::uint64_t hash = 0;  // the simulation as the last pass left it
+};
+
+// Plays `passes` passes in all (or until the stage title, when untilStage is set). The route
+// steers from the stage title on; `observe` runs before every pass once the stage has begun.
+// The generator is seeded the same for every run, so the stage seed is too.
+inline Played playFirstStage(const frontend_test::GameFolder& folder, bool extra, int passes, bool untilStage,
+                             const std::function<void()>& observe = {}) {
+    const std::vector<std::uint32_t> route = sweepRoute(passes);
+    MenuPilot menus(extra);
+    CommandLine options;
+    options.dataDir = folder.path().string();
+    options.headless = true;
+    Played played;
+    int routeStep = 0;
+    const std::filesystem::path previous = std::filesystem::current_path();
+    platform::seedRand(4357);
+    played.status = RunGameSteered(options, [&](long long pass) {
+        if (untilStage && game->mode == int(GameMode::StageTitle)) return false;
+        if (pass >= passes) {
+            // The world as the last pass left it, before the program's shutdown releases it.
+            played.finalMode = game->mode;
+            played.hash = SimulationStateHash();
+            return false;
+        }
+        const bool inStage = game->mode == int(GameMode::StagePlay) || game->mode == int(GameMode::StageTitle);
+        const std::uint32_t mask = inStage ? route[std::size_t(routeStep++)] : menus.mask();
+        platform::setInputScript({{1, mask}});
+        if (game->mode == int(GameMode::StagePlay)) {
+            ++played.playPasses;
+            game->lives = std::max(game->lives, 2);  // the route never dodges; the fight must go on
+        }
+        if (observe && (inStage || game->mode == int(GameMode::BossEntrance))) observe();
+        return true;
+    });
+    played.fatal = game->fatalErrorRaised;
+    platform::clearInputScript();
+    std::filesystem::current_path(previous);
+    return played;
+}
+
+}  // namespace bosstest::fight
