@@ -77,6 +77,10 @@ void RandomPilot::noteScreen() {
         runIntoTrouble_ = chance(0.5);
     }
     if (is(GameMode::StagePlay) && !game->livePlay && previous == int(GameMode::StageTitle)) ++tally_.playbacks;
+    if (is(GameMode::StagePlay) && game->livePlay) {
+        if (game->stage >= 0 && game->stage < 32) tally_.stagesPlayed |= 1u << game->stage;
+        if (game->difficulty >= 0 && game->difficulty < 32) tally_.difficultiesPlayed |= 1u << game->difficulty;
+    }
     if (is(GameMode::Pause)) ++tally_.pauses;
     if (previous == int(GameMode::ReplayNameEntry)) {
         ++tally_.replaysSaved;

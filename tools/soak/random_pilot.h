@@ -32,6 +32,8 @@ struct PilotTally {
     int playbacks = 0;      // stages of replays and demos watched
     int screensVisited = 0; // mode changes seen
     std::uint32_t modesSeen = 0;  // bit n: GameMode n was shown
+    std::uint32_t stagesPlayed = 0;       // bit n: stage index n was played live
+    std::uint32_t difficultiesPlayed = 0; // bit n: a live stage on difficulty n
 };
 
 class RandomPilot {

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <fstream>
 
+#include "persist/score_file.h"
+
 namespace soak {
 namespace fs = std::filesystem;
 
@@ -68,6 +70,19 @@ void GameFolder::writeBytes(const std::string& name, const std::string& bytes) c
 
 void GameFolder::writeSettings(const Config& settings) const {
     writeBytes(kConfigFileName, std::string(reinterpret_cast<const char*>(&settings), sizeof settings));
+}
+
+void GameFolder::writeEverythingOpen() const {
+    ScoreFile scores;
+    // Easy to Lunatic and Extra past their last stage, the peaceful staff roll seen.
+    for (int position = 0; position < 5; ++position) scores.stageProgress[std::size_t(position)] = 7;
+    scores.stageProgress[5] = 1;
+    scores.finalStageFlags.fill(1);
+    // The special stages' records the last two rewards ask for.
+    scores.specialRecords[SpecialCleanRate2] = 95;
+    scores.specialRecords[SpecialCleanRate3] = 92;
+    const std::vector<std::uint8_t> bytes = score_file::serializeScoreFile(scores);
+    writeBytes("global.dat", std::string(bytes.begin(), bytes.end()));
 }
 
 Config soakSettings(const char* playerName, int frameSkip) {

@@ -24,6 +24,10 @@ public:
     void linkContent(const std::filesystem::path& content, const std::vector<std::string>& entries = {});
     void writeBytes(const std::string& name, const std::string& bytes) const;
     void writeSettings(const Config& settings) const;
+    // A global.dat of a player who has been everywhere: every stage of every
+    // difficulty and of Extra played, every extras reward open, so the
+    // practice menu offers every stage, every boss and the staff roll.
+    void writeEverythingOpen() const;
 
 private:
     std::filesystem::path path_;

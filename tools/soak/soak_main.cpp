@@ -4,7 +4,7 @@
 // ending by itself and on memory that keeps growing; built with the
 // sanitizers, any sanitizer report stops it as well.
 //
-//   kesmaru_soak [--minutes M | --passes N] [--seed S] [--data FOLDER] [--keep]
+//   kesmaru_soak [--minutes M | --passes N] [--seed S] [--data FOLDER] [--keep] [--fresh-progress]
 //   kesmaru_soak --record-runs N --out FOLDER [--seed S]   (replay round trips)
 #include <chrono>
 #include <cstdio>
@@ -39,21 +39,23 @@ struct SoakOptions {
     std::uint32_t seed = 1;
     std::string data;
     bool keep = false;
+    bool freshProgress = false;
     int recordRuns = 0;
     std::string out;
 };
 
 const char* const kUsage =
-    "usage: kesmaru_soak [--minutes M | --passes N] [--seed S] [--data FOLDER] [--keep]\n"
+    "usage: kesmaru_soak [--minutes M | --passes N] [--seed S] [--data FOLDER] [--keep] [--fresh-progress]\n"
     "       kesmaru_soak --record-runs N --out FOLDER [--seed S]\n"
     "  --data FOLDER   the game folder to play in (default: a new one with the content linked)\n"
-    "  --keep          keep the new game folder (its config.ini, global.dat, replays, log.txt)\n";
+    "  --keep          keep the new game folder (its config.ini, global.dat, replays, log.txt)\n"
+    "  --fresh-progress  start the new game folder with no progress (default: every stage open)\n";
 
 bool parseOptions(int argc, char** argv, SoakOptions& out) {
     for (int i = 1; i < argc; ++i) {
         const std::string name = argv[i];
-        if (name == "--keep") {
-            out.keep = true;
+        if (name == "--keep" || name == "--fresh-progress") {
+            (name == "--keep" ? out.keep : out.freshProgress) = true;
             continue;
         }
         if (i + 1 >= argc) return false;
@@ -79,6 +81,15 @@ void printTally(const soak::PilotTally& tally, double seconds) {
     for (int mode = 0; mode < 32; ++mode)
         if (tally.modesSeen & (1u << mode)) modes += (modes.empty() ? "" : " ") + std::to_string(mode);
     std::printf("kesmaru_soak: screens (game modes) shown: %s\n", modes.c_str());
+    std::string stages;
+    for (int stage = 0; stage < 8; ++stage)
+        if (tally.stagesPlayed & (1u << stage)) stages += (stages.empty() ? "" : " ") + std::to_string(stage + 1);
+    std::string difficulties;
+    for (int difficulty = 0; difficulty < 5; ++difficulty)
+        if (tally.difficultiesPlayed & (1u << difficulty))
+            difficulties += (difficulties.empty() ? "" : " ") + std::to_string(difficulty);
+    std::printf("kesmaru_soak: stages played (8 = staff roll): %s; difficulties (4 = Extra): %s\n", stages.c_str(),
+                difficulties.c_str());
 }
 
 int soakGame(const SoakOptions& soakOptions) {
@@ -87,6 +98,8 @@ int soakGame(const SoakOptions& soakOptions) {
     if (soakOptions.data.empty()) {
         folder.linkContent(std::filesystem::path(KESMARU_SOURCE_DIR) / "data");
         folder.writeSettings(soak::soakSettings("SOAK", 0));
+        // A fresh player meets one stage and one boss; the soak wants them all.
+        if (!soakOptions.freshProgress) folder.writeEverythingOpen();
     }
     CommandLine options;
     options.dataDir = folder.path().string();
