@@ -1,11 +1,10 @@
+// The settings record itself: its defaults, what a file's bytes make of it,
+// and the ranges the game can use. No files here (see config_file.cpp), so
+// the reader can be fuzzed on its own.
 #include "app/config.h"
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
-
-#include "platform/file.h"
-#include "platform/system.h"
 
 Config config{};
 
@@ -28,20 +27,6 @@ Config DefaultConfig() {
 }
 
 namespace {
-
-std::vector<std::uint8_t> configBytes(const Config& settings) {
-    std::vector<std::uint8_t> bytes(sizeof(Config));
-    std::memcpy(bytes.data(), &settings, sizeof(Config));
-    return bytes;
-}
-
-std::string configPath() { return platform::playerFile(kConfigFileName); }
-
-// Writes the defaults and checks the file can be read back.
-bool writeDefaults() {
-    if (!platform::writeFileAtomic(configPath(), configBytes(DefaultConfig()))) return false;
-    return platform::fileExists(configPath());
-}
 
 template <typename T>
 void clampField(T& value, int low, int high) {
@@ -66,23 +51,9 @@ void ClampConfig(Config& settings) {
     settings.playerName.back() = 0;  // the name is always terminated
 }
 
-bool LoadConfig() {
-    auto bytes = platform::readFile(configPath());
-    if (!bytes) {
-        if (!writeDefaults()) return false;
-        bytes = platform::readFile(configPath());
-        if (!bytes) return false;
-    }
-    // A short file fills only its length; the rest keeps what the record held.
-    if (!bytes->empty()) std::memcpy(&config, bytes->data(), std::min(bytes->size(), sizeof(Config)));
-    if (static_cast<std::uint8_t>(config.magic) == kConfigMagic) {
-        ClampConfig(config);
-        return true;
-    }
-    config = DefaultConfig();
-    return writeDefaults();
-}
-
-void SaveConfig() {
-    platform::writeFileAtomic(configPath(), configBytes(config));
+bool ApplyConfigBytes(std::span<const std::uint8_t> bytes, Config& settings) {
+    if (!bytes.empty()) std::memcpy(&settings, bytes.data(), std::min(bytes.size(), sizeof(Config)));
+    if (static_cast<std::uint8_t>(settings.magic) != kConfigMagic) return false;
+    ClampConfig(settings);
+    return true;
 }

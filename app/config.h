@@ -2,6 +2,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <span>
 
 #pragma pack(push, 1)
 struct Config {
@@ -33,7 +34,11 @@ Config DefaultConfig();
 // defaults. False only when the defaults cannot be written.
 bool LoadConfig();
 // Writes the whole record. A failed write leaves the previous file intact and
-// is not reported.
+// is not shown to the player, only noted in the log.
 void SaveConfig();
 // Values outside what the game can use (hand-edited files) moved to the nearest valid one.
 void ClampConfig(Config& settings);
+// Lays a file's bytes over the record (a short file fills only its length,
+// the rest keeps what the record held). True when the result is a valid
+// record, which is then clamped; false leaves a record the caller must replace.
+bool ApplyConfigBytes(std::span<const std::uint8_t> bytes, Config& settings);

@@ -40,7 +40,32 @@ void hashGameCounters(Fnv1a& h) {
         h.value(b);
 }
 
+// The counters of the play itself, without the screens around it: how a run
+// is watched (live or played back), which screen shows it and the best score
+// from the score file are left out, so a run and its replay agree here. So
+// are the sweep-hit tallies: nothing reads them and nothing clears them
+// between runs (only a barrier does), so a run recorded after another one
+// would carry the earlier run's counts that its replay cannot know.
+void hashPlayCounters(Fnv1a& h) {
+    const CGame& g = *game;
+    for (int v : {g.markerStartFrame, g.lives, g.pointItems, g.nextExtend, g.cleanedCells, g.cleanableCells,
+                  g.continuesUsed, g.score, g.stage, g.difficulty, g.bulletHighWater, g.itemsSinceMiss, g.itemsBanked,
+                  g.stageScoreGained, g.sceneryChangeTime, g.gaugeSlide, g.slowCounter, g.slowFrames})
+        h.value(v);
+    for (bool b : {g.practice, g.staffRollStage, g.specialMode, g.slowMotion, g.updateTick}) h.value(b);
+}
+
 }  // namespace
+
+std::uint64_t WorldStateHash() {
+    Fnv1a h;
+    hashPlayCounters(h);
+    const auto& generator = platform::gameRandom();
+    h.bytes(generator.state().data(), sizeof(std::uint32_t) * generator.state().size());
+    h.value(generator.index());
+    HashWorldState([&h](const void* data, std::size_t size) { h.bytes(data, size); });
+    return h.result();
+}
 
 std::uint64_t SimulationStateHash() {
     Fnv1a h;
@@ -61,10 +86,11 @@ std::string FormatReport(const RunReport& run) {
                   "\"difficulty\": %d, \"score\": %d, \"hiScore\": %d, \"lives\": %d, \"pointItems\": %d, "
                   "\"cleanedCells\": %d, \"cleanableCells\": %d, \"playerAge\": %d, \"playerX\": %.17g, "
                   "\"playerY\": %.17g, \"gauge\": %d, \"bullets\": %d, \"enemies\": %d, "
-                  "\"stateHash\": \"%016llx\"%s%s}",
+                  "\"stateHash\": \"%016llx\", \"worldHash\": \"%016llx\"%s%s}",
                   run.passes, g.mode, g.subState, g.modeFrame, g.stage, g.difficulty, g.score, g.hiScore, g.lives,
                   g.pointItems, g.cleanedCells, g.cleanableCells, world.playerAge, world.playerX, world.playerY,
                   world.gauge, world.bullets, world.enemies, static_cast<unsigned long long>(SimulationStateHash()),
+                  static_cast<unsigned long long>(WorldStateHash()),
                   run.extraFields.empty() ? "" : ", ", run.extraFields.c_str());
     return text;
 }

@@ -12,4 +12,8 @@ struct RunReport {
 
 // 64-bit FNV-1a over the simulation: map cells, objects, the generator and the game counters.
 std::uint64_t SimulationStateHash();
+// The same without the screens around the play (the mode and its frame
+// counters, live or playback, the score file's best): a run and its replay
+// end with the same value.
+std::uint64_t WorldStateHash();
 std::string FormatReport(const RunReport& run);

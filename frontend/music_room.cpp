@@ -14,6 +14,15 @@
 
 namespace {
 
+// The comment of the cursor line (0-10 tracks, 11 "Exit"). A missing comment
+// file is a fatal error; false then.
+bool LoadTrackComment(frontend::TrackComment& comment, int index) {
+    const int key = frontend::commentKeyFor(index, index <= 10 && IsMusicHeard(index));
+    if (frontend::readTrackComment(frontend::kCommentFile, key, comment)) return true;
+    game->fatalError(sjis("コメントファイルが読み込めません"), kErrorCaption);
+    return false;
+}
+
 constexpr int kExitLine = kTrackCount;  // the line after the tracks
 constexpr int kTitleTrack = 0;
 constexpr int kRestartTrack = 1;        // PlayMusic start value that restarts a playing track

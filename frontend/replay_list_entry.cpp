@@ -6,9 +6,6 @@
 #include <cstring>
 #include <ctime>
 
-#include "app/game.h"
-#include "platform/file.h"
-
 namespace frontend {
 
 namespace {
@@ -26,8 +23,17 @@ std::string formatLine(const std::string& label, const std::string& name, const 
     return line;
 }
 
+constexpr int kLastPracticeStage = 7;  // the staff roll
+
+// What the game itself writes: a difficulty 0-5 (5 the special stages) and a
+// practice stage -1 (a whole run) to 7.
+bool trailerMakesSense(const ReplayTrailer& trailer) {
+    return trailer.difficulty >= 0 && trailer.difficulty < 6 && trailer.practiceStage >= -1 &&
+           trailer.practiceStage <= kLastPracticeStage;
+}
+
 std::string difficultyText(const ReplayTrailer& trailer, const std::array<std::string, 6>& names) {
-    const std::string& name = (trailer.difficulty >= 0 && trailer.difficulty < 6) ? names[trailer.difficulty] : "?";
+    const std::string& name = names[std::size_t(trailer.difficulty)];
     if (trailer.practiceStage < 0) return name;
     char text[64];
     std::snprintf(text, sizeof text, "%s(S%d)", name.c_str(), trailer.practiceStage + 1);
@@ -61,6 +67,9 @@ std::string slotLabel(const std::string& fileName) {
 void fillListLine(ReplayListEntry& entry, const ReplayTrailer* trailer, bool opened,
                   const std::array<std::string, 6>& difficultyNames) {
     const std::string label = slotLabel(entry.fileName);
+    // mended: a trailer with a difficulty or practice stage the game never
+    // writes is damaged data, listed as such rather than counted with.
+    if (trailer && !trailerMakesSense(*trailer)) trailer = nullptr;
     if (!trailer) {
         entry.line = formatLine(label, opened ? "(FUNNY DATA)" : "(NO ENTRY)", " ", "-----", "--------", "");
         entry.difficultyKey = kUnreadableKey;
@@ -83,22 +92,6 @@ void fillListLine(ReplayListEntry& entry, const ReplayTrailer* trailer, bool ope
         entry.score = trailer->totalScore;
     }
     entry.recorder = entry.line.substr(kRecorderOffset, kRecorderWidth);
-}
-
-void BuildListLine(ReplayListEntry& entry) {
-    const auto bytes = platform::readFile(ReplayPath(entry.fileName));
-    ReplayHeader header;
-    ReplayTrailer trailer;
-    const bool readable = bytes &&
-                          replay_format::checkVersion(bytes->data(), bytes->size(), game->version) ==
-                              replay_format::ReadError::None &&
-                          replay_format::decodeHeaderAndTrailer(bytes->data(), bytes->size(), header, trailer);
-    fillListLine(entry, readable ? &trailer : nullptr, bytes.has_value(), game->difficultyNames);
-}
-
-std::string sortOrderLabel(int sortOrder) {
-    static const char* const kLabels[kSortOrderCount] = {"ファイル名", "難易度", "記録者", "記録時間"};
-    return sjis(kLabels[std::clamp(sortOrder, 0, kSortOrderCount - 1)]);
 }
 
 bool listedBefore(const ReplayListEntry& a, const ReplayListEntry& b, int sortOrder) {
@@ -129,7 +122,9 @@ LocalDate localDateOf(std::int64_t seconds) {
     const std::time_t time = static_cast<std::time_t>(seconds);
     std::tm parts{};
     localtime_r(&time, &parts);
-    return {parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec};
+    // A damaged date far in the past or future keeps a year of four digits.
+    const int year = int(std::clamp(parts.tm_year + 1900LL, 0LL, 9999LL));
+    return {year, parts.tm_mon + 1, parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec};
 }
 
 }  // namespace frontend

@@ -3,8 +3,6 @@
 #include <cctype>
 #include <climits>
 
-#include "app/game.h"
-#include "persist/score_file.h"
 #include "platform/file.h"
 
 namespace frontend {
@@ -50,9 +48,7 @@ int commentHeaderKey(const std::string& line) {
     return static_cast<int>(negative ? -value : value);
 }
 
-bool readTrackComment(const std::string& sjisPath, int key, TrackComment& comment) {
-    platform::FileReader reader;
-    if (!reader.open(sjisPath)) return false;
+void parseTrackComment(platform::FileReader& reader, int key, TrackComment& comment) {
     comment.fill(std::string());
     bool inSection = false;
     int stored = 0;
@@ -67,14 +63,6 @@ bool readTrackComment(const std::string& sjisPath, int key, TrackComment& commen
         if (stored == kCommentLines) break;
     }
     reader.close();
-    return true;
 }
 
 }  // namespace frontend
-
-bool LoadTrackComment(frontend::TrackComment& comment, int index) {
-    const int key = frontend::commentKeyFor(index, index <= 10 && IsMusicHeard(index));
-    if (frontend::readTrackComment(frontend::kCommentFile, key, comment)) return true;
-    game->fatalError(sjis("コメントファイルが読み込めません"), kErrorCaption);
-    return false;
-}

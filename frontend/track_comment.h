@@ -4,6 +4,8 @@
 #include <array>
 #include <string>
 
+#include "platform/file.h"
+
 namespace frontend {
 
 constexpr int kCommentLines = 8;
@@ -22,10 +24,14 @@ int commentHeaderKey(const std::string& line);
 
 // Fills the comment with the first section of the key (empty when none).
 // False when the file cannot be opened.
-bool readTrackComment(const std::string& sjisPath, int key, TrackComment& comment);
+// The same from a reader already open on the comment file's bytes.
+void parseTrackComment(platform::FileReader& reader, int key, TrackComment& comment);
+// (Kept in the header: the readers' fuzz targets parse bytes and open no file.)
+inline bool readTrackComment(const std::string& sjisPath, int key, TrackComment& comment) {
+    platform::FileReader reader;
+    if (!reader.open(sjisPath)) return false;
+    parseTrackComment(reader, key, comment);
+    return true;
+}
 
 }  // namespace frontend
-
-// The comment of the music room's cursor line (0-10 tracks, 11 "Exit").
-// A missing comment file is a fatal error; false then.
-bool LoadTrackComment(frontend::TrackComment& comment, int index);

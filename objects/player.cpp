@@ -46,6 +46,10 @@ void CPlayer::Reset() {
     m_invulnerableTimer = 0;
     m_age = 0;
     m_barrierActive = false;
+    // mended: the barrier's drawing values start from nothing at every stage,
+    // so a stage recorded after an earlier barrier replays to the same state.
+    m_barrierHeight = 0;
+    m_barrierAlpha = 0;
     m_facingFront = false;
     m_anim.bind(0, LayerCharacters, 0);
     SetAnim("BackWait", false);

@@ -67,7 +67,7 @@ void startRecording() {
     game->rulesVersion = game->version;
     ReplayHeader header;
     header.version = game->version;
-    writeBytes(s.recordingFile, replay_format::encodeHeader(header));
+    if (!writeBytes(s.recordingFile, replay_format::encodeHeader(header))) s.recordingDamaged = true;
 }
 
 // Adds without the undefined behaviour of a signed overflow (damaged files).
@@ -162,6 +162,7 @@ bool OpenReplay(const std::string& name, int skip) {
     CloseReplay();
     persist::ReplaySession& s = persist::replaySession();
     s.stopReason = ReplayStopReason::Recording;
+    s.recordingDamaged = false;
     s.frameIndex = 0;
     s.stageFrames = 0;
     recordedSpeed = 0;
@@ -264,6 +265,7 @@ void WriteStageRecord(int stagePoints) {
     s.pendingHead.frames = s.frameIndex;
     const bool staffRollScore = game->staffRollStage && !game->practice;
     s.pendingHead.stagePoints = staffRollScore ? game->cleaningRate() : stagePoints;
-    writeBytes(s.recordingFile,
-               replay_format::encodeStageRecord(s.pendingHead, s.durations.data(), s.inputs.data()));
+    if (!writeBytes(s.recordingFile,
+                    replay_format::encodeStageRecord(s.pendingHead, s.durations.data(), s.inputs.data())))
+        s.recordingDamaged = true;
 }

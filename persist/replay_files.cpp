@@ -32,6 +32,10 @@ std::string ReplayPath(const std::string& name) {
     return ReplayFolder() + "/" + name;
 }
 
+// The trailer goes to the end of the recording, which is flushed to disk and
+// then renamed over the slot. mended: the slot's old file is not deleted
+// first; the rename replaces it in one step, so a crash or a full disk leaves
+// either the old replay or the whole new one, never an empty slot.
 bool SaveReplayAs(const std::string& path) {
     persist::ReplaySession& s = persist::replaySession();
     if (!s.recordingFile) return false;
@@ -40,10 +44,16 @@ bool SaveReplayAs(const std::string& path) {
     std::memcpy(s.trailer.name, config.playerName.data(), sizeof s.trailer.name - 1);
     s.trailer.date = static_cast<std::int64_t>(std::time(nullptr));
     const auto trailer = replay_format::encodeTrailer(s.trailer);
-    std::fwrite(trailer.data(), 1, trailer.size(), s.recordingFile);
+    // A recording that lost a stage record to a failed write is never saved.
+    bool written = !s.recordingDamaged;
+    written = std::fwrite(trailer.data(), 1, trailer.size(), s.recordingFile) == trailer.size() && written;
+    written = std::fflush(s.recordingFile) == 0 && written;
+    written = std::fclose(s.recordingFile) == 0 && written;
+    s.recordingFile = nullptr;
     CloseReplay();
-    platform::removeFile(path);
-    return platform::renameFile(persist::tempReplayPath(), path);
+    if (written && platform::commitFile(persist::tempReplayPath(), path)) return true;
+    platform::logLine(sjis("リプレイファイルの保存に失敗しました"));
+    return false;
 }
 
 void DiscardTempReplay() {

@@ -11,6 +11,7 @@ namespace persist {
 
 struct ReplaySession {
     std::FILE* recordingFile = nullptr;      // ./replay/tmp while recording
+    bool recordingDamaged = false;           // a write to it failed: the recording must not be saved
     std::vector<std::uint8_t> playbackBytes; // the whole replay while playing back
     bool playbackOpen = false;
     std::size_t readOffset = 0;              // next stage record in playbackBytes

@@ -69,6 +69,15 @@ ScoreFile decodeFullImage(const std::uint8_t* image) {
     return data;
 }
 
+// 'C' for a run that cleared the game, '1' to '9' for the stage reached.
+// mended: a damaged stage number shows as '?' instead of overflowing into
+// whatever character the sum would make.
+char stageMark(std::int32_t stage) {
+    if (stage == -1) return 'C';
+    if (stage < 0 || stage > 8) return '?';
+    return static_cast<char>('1' + stage);
+}
+
 }  // namespace
 
 ParseResult parseScoreFile(const std::uint8_t* bytes, std::size_t size) {
@@ -131,10 +140,10 @@ std::string formatScoreLine(const ScoreRecord& record, int rank) {
         const std::time_t when = static_cast<std::time_t>(record.date);
         std::tm parts{};
         if (localtime_r(&when, &parts))
-            std::snprintf(date, sizeof date, "%02d/%02d/%02d", (parts.tm_year + 1900) % 100, parts.tm_mon + 1,
+            std::snprintf(date, sizeof date, "%02d/%02d/%02d", int((parts.tm_year + 1900LL) % 100), parts.tm_mon + 1,
                           parts.tm_mday);
     }
-    const char stageChar = record.stage == -1 ? 'C' : static_cast<char>('1' + record.stage);
+    const char stageChar = stageMark(record.stage);
     char line[160];
     std::snprintf(line, sizeof line, "%2d %-*s %8dpts(%c) %s %s", rank + 1, 16, name.c_str(), record.score, stageChar,
                   fps, date);

@@ -60,38 +60,6 @@ bool FileReader::open(const std::string& sjisPath) {
     return true;
 }
 
-void FileReader::close() {
-    bytes_.clear();
-    position_ = 0;
-    open_ = false;
-}
-
-int FileReader::readByte() {
-    if (position_ >= bytes_.size()) return -1;
-    return bytes_[position_++];
-}
-
-std::optional<std::string> FileReader::readLine(int maxBytes) {
-    if (position_ >= bytes_.size()) return std::nullopt;
-    const std::size_t limit = std::size_t(std::max(maxBytes, 2) - 1);
-    std::string line;
-    while (position_ < bytes_.size() && line.size() < limit) {
-        const char c = char(bytes_[position_]);
-        if (c == '\n' || c == '\r') break;
-        line.push_back(c);
-        ++position_;
-    }
-    // The end of line right after the cut still belongs to this line, so a
-    // line of exactly maxBytes - 1 bytes is not followed by an empty one.
-    if (position_ < bytes_.size() && bytes_[position_] == '\r') {
-        ++position_;
-        if (position_ < bytes_.size() && bytes_[position_] == '\n') ++position_;
-    } else if (position_ < bytes_.size() && bytes_[position_] == '\n') {
-        ++position_;
-    }
-    return line;
-}
-
 bool fileExists(const std::string& sjisPath) {
     struct stat info {};
     return ::stat(diskPath(sjisPath).c_str(), &info) == 0 && S_ISREG(info.st_mode);
@@ -122,6 +90,17 @@ bool writeFileAtomic(const std::string& sjisPath, const std::vector<std::uint8_t
         ::unlink(temporary.c_str());
         return false;
     }
+    syncFolder(folderOf(target));
+    return true;
+}
+
+bool commitFile(const std::string& temporarySjis, const std::string& targetSjis) {
+    const std::string temporary = diskPath(temporarySjis), target = diskPath(targetSjis);
+    const int fd = ::open(temporary.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool flushed = ::fsync(fd) == 0;
+    ::close(fd);
+    if (!flushed || std::rename(temporary.c_str(), target.c_str()) != 0) return false;
     syncFolder(folderOf(target));
     return true;
 }

@@ -13,6 +13,9 @@ class FileReader {
 public:
     // False when the file cannot be opened.
     bool open(const std::string& sjisPath);
+    // Reads bytes already in memory as if they were the file (the readers'
+    // fuzz targets hand them over this way).
+    void openBytes(std::vector<std::uint8_t> bytes);
     bool isOpen() const { return open_; }
     void close();
     // 0-255, or -1 at the end.
@@ -35,6 +38,10 @@ std::optional<std::vector<std::uint8_t>> readFile(const std::string& sjisPath);
 // Writes to a temporary file beside the target, flushes it to disk, then
 // renames it over the target: a crash or a full disk leaves the old file whole.
 bool writeFileAtomic(const std::string& sjisPath, const std::vector<std::uint8_t>& bytes);
+// Puts a finished temporary file in place of the target: its bytes are
+// flushed to disk first, then it is renamed over the target in one step, so
+// the target is always either the old file or the whole new one.
+bool commitFile(const std::string& temporarySjis, const std::string& targetSjis);
 bool removeFile(const std::string& sjisPath);
 bool renameFile(const std::string& fromSjis, const std::string& toSjis);
 bool makeFolder(const std::string& sjisPath);

@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 
 PACKAGES="build-essential cmake pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libvorbis-dev
 libgtest-dev libgmock-dev googletest libbenchmark-dev python3 python3-numpy python3-pil python3-cairo
-fonts-dejavu-core vorbis-tools sox desktop-file-utils appstream"
+fonts-dejavu-core vorbis-tools sox desktop-file-utils appstream clang libclang-rt-dev"
 
 install_missing() {
     missing=""
@@ -39,8 +39,14 @@ case "${1:-}" in
         # The readers of player-supplied files once more under AddressSanitizer.
         build build-asan "-DKESMARU_SANITIZE=ON -DKESMARU_BENCHMARKS=OFF"
         # Leak reports are off: the only ones come from inside SDL and the font libraries.
+        # The hundred replay round trips were played in the first build; the soak
+        # below covers the same screens under the sanitizers.
         (cd build-asan && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j"$(nproc)" \
-            -R 'Reader|Fuzz|Csv|Replay|Score|Stage|Config|Draw|Geometry')
+            -R 'Reader|Fuzz|Csv|Replay|Score|Stage|Config|Draw|Geometry' -E 'RoundTrip')
+        # Two minutes of random play through every screen under the sanitizers.
+        build-asan/tools/soak/kesmaru_soak --minutes 2 --seed 1
+        # Every reader's fuzz target for a few seconds on the committed corpus.
+        tests/fuzz/fuzz.sh ci 6
         ;;
     *)
         echo "usage: tools/setup.sh play|test" >&2

@@ -37,13 +37,8 @@ std::string clampLine(const std::string& line) {
     return kept;
 }
 
-Section readSection(const std::string& sjisPath, int stage, bool after, bool extra) {
+Section parseSection(platform::FileReader& file, int stage, bool after, bool extra) {
     Section section;
-    platform::FileReader file;
-    if (!file.open(sjisPath)) {
-        section.status = ReadStatus::Missing;
-        return section;
-    }
     char key[24];
     std::snprintf(key, sizeof key, "stage%d", stage + 1);
 

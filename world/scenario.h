@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/file.h"
+
 namespace scenario {
 
 // A section may hold at most this many lines minus one: the dialog keeps a
@@ -31,7 +33,14 @@ std::string scriptPath(bool ending);
 // Reads the section of stage index `stage` (header "stage<stage+1>", with
 // "end" in it for the dialog after the clear). In Extra play the exmode
 // blocks are kept and "ex" lines do not end the section.
-Section readSection(const std::string& sjisPath, int stage, bool after, bool extra);
+// The same from a reader already open on the script's bytes.
+Section parseSection(platform::FileReader& file, int stage, bool after, bool extra);
+// (Kept in the header: the readers' fuzz targets parse bytes and open no file.)
+inline Section readSection(const std::string& sjisPath, int stage, bool after, bool extra) {
+    platform::FileReader file;
+    if (!file.open(sjisPath)) return Section{ReadStatus::Missing, {}};
+    return parseSection(file, stage, after, extra);
+}
 
 // Cuts a line to kLineLimit bytes without splitting a double-byte character,
 // and at its first zero byte (the script is C text).

@@ -112,6 +112,26 @@ TEST(ReplayListLine, UnreadableFilesAreMarkedAndNeverValid) {
     }
 }
 
+// A trailer the game never writes (difficulty outside 0-5, practice stage
+// outside -1 to 7) is damaged data: listed as such, never played, never
+// counted with (its numbers once overflowed the difficulty key).
+TEST(ReplayListLine, TrailersTheGameNeverWritesAreFunnyData) {
+    struct Case {
+        int difficulty;
+        int practiceStage;
+    };
+    const Case cases[] = {{6, -1}, {-1, -1}, {2147483647, -1}, {370411036, 5}, {1, 8}, {1, -2}, {1, 2147483647}};
+    for (const Case& c : cases) {
+        const ReplayTrailer trailer = trailerOf("Broken", c.difficulty, 100, c.practiceStage);
+        const ReplayListEntry entry = filled("06.rep", &trailer);
+        EXPECT_EQ(entry.recorder, "(FUNNY DATA)    ") << c.difficulty << " " << c.practiceStage;
+        EXPECT_FALSE(entry.valid);
+        EXPECT_EQ(entry.difficultyKey, frontend::kUnreadableKey);
+    }
+    const ReplayTrailer special = trailerOf("Sp", 5, 100, 4);  // a special stage: still a sound file
+    EXPECT_TRUE(filled("07.rep", &special).valid);
+}
+
 // --- Reading the files ---
 
 class ReplayListFiles : public persist_test::GameFolder {};

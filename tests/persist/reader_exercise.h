@@ -1,13 +1,15 @@
 // Runs the replay and score-file readers over arbitrary bytes and checks what
 // they promise: an accepted replay is consistent with its own counts, a score
-// file always comes back whole with terminated names. Shared by the fuzz
-// targets and the bounded randomised tests; a broken promise aborts.
+// file always comes back whole with terminated names, and every line the
+// score tables and the replay list draw from them can be formatted. Shared by
+// the fuzz targets and the bounded randomised tests; a broken promise aborts.
 #pragma once
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "frontend/replay_list_entry.h"
 #include "persist/replay.h"
 #include "persist/score_file.h"
 
@@ -34,6 +36,15 @@ inline replay_format::ReadError exerciseReplayReader(const std::uint8_t* bytes, 
         }
         require(replay.trailer.name[15] == '\0');
     }
+    // The replay list shows any file whose header passes, from its trailer alone.
+    ReplayHeader header;
+    ReplayTrailer trailer;
+    if (replay_format::decodeHeaderAndTrailer(bytes, size, header, trailer)) {
+        frontend::ReplayListEntry entry;
+        entry.fileName = "01.rep";
+        frontend::fillListLine(entry, &trailer, true, {"E", "N", "H", "L", "X", "S"});
+        require(!entry.line.empty() && entry.recorder.size() == 16);
+    }
     // Single records at any offset and limit stay inside the bytes.
     if (size > 0) {
         replay_format::StageData stage;
@@ -57,8 +68,15 @@ inline void exerciseScoreReader(const std::uint8_t* bytes, std::size_t size) {
     // (names aside, whose last byte is forced to a terminator).
     const auto again = score_file::serializeScoreFile(score_file::parseScoreFile(written).data);
     require(again == written);
-    for (int rank = 0; rank < kHighScoreRanks; ++rank)
-        require(!score_file::formatScoreLine(parsed.data.highScores[0][rank], rank).empty());
+    // Every record of every table can be drawn as a score line.
+    const auto lineOf = [](const ScoreRecord& record, int rank) {
+        require(!score_file::formatScoreLine(record, rank).empty());
+    };
+    for (const auto& table : parsed.data.highScores)
+        for (int rank = 0; rank < kHighScoreRanks; ++rank) lineOf(table[rank], rank);
+    for (const auto& row : parsed.data.practiceBest)
+        for (int slot = 0; slot < kPracticeSlots; ++slot) lineOf(row[slot], slot);
+    for (int slot = 0; slot < kSpecialSlots; ++slot) lineOf(parsed.data.specialBest[slot], slot);
 }
 
 }  // namespace reader_exercise

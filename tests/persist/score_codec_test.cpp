@@ -117,4 +117,29 @@ TEST(ScoreCodec, ScoreLineLayout) {
               std::string("10 ") + "(NO ENTRY)      " + " " + "       0" + "pts(1) ----- --------");
 }
 
+// The stage mark of a line: 'C' for a cleared run, '1'-'9' for stage indices
+// 0-8; a damaged stage number shows '?' (it once overflowed the character sum).
+TEST(ScoreCodec, ScoreLineStageMarks) {
+    struct Case {
+        std::int32_t stage;
+        char mark;
+    };
+    const Case cases[] = {{-1, 'C'}, {0, '1'}, {6, '7'}, {8, '9'}, {9, '?'}, {-2, '?'}, {2147483647, '?'},
+                          {-2147483647 - 1, '?'}};
+    for (const Case& c : cases) {
+        ScoreRecord record{500, c.stage, 0, 60.0, {'A'}};
+        const std::string line = score_file::formatScoreLine(record, 0);
+        EXPECT_NE(line.find(std::string("pts(") + c.mark + ")"), std::string::npos) << c.stage << ": " << line;
+    }
+}
+
+// A date far beyond any calendar the clock library keeps still makes a line.
+TEST(ScoreCodec, ScoreLineWithADamagedDate) {
+    for (std::int64_t date : {std::int64_t(-1), std::int64_t(67767976233316800), std::int64_t(9223372036854775807)}) {
+        ScoreRecord record{500, 0, date, 60.0, {'A'}};
+        const std::string line = score_file::formatScoreLine(record, 0);
+        EXPECT_EQ(line.substr(0, 3), " 1 ") << date;
+    }
+}
+
 }  // namespace

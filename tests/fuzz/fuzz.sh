@@ -1,0 +1,94 @@
+#!/bin/bash
+# The readers' fuzz targets (tests/fuzz/*_fuzz.cpp) built with clang and run
+# on the committed corpus in tests/fuzz/corpus/<reader>/.
+#
+#   tests/fuzz/fuzz.sh seeds            adds the seeds taken from data/ to the corpus
+#   tests/fuzz/fuzz.sh ci SECONDS       every target for SECONDS on a copy of the corpus (CI)
+#   tests/fuzz/fuzz.sh campaign RUNS    every target for RUNS executions; new inputs that
+#                                       reach new branches are merged into the corpus
+#   tests/fuzz/fuzz.sh campaign RUNS READER...   only those readers
+#
+# Any sanitizer report or broken reader promise stops a target with a crash
+# file (crash-*) in the working folder, and the script fails.
+set -euo pipefail
+SOURCE_DIR=$(cd "$(dirname "$0")/../.." && pwd)
+BUILD_DIR=${KESMARU_FUZZ_BUILD:-$SOURCE_DIR/build-fuzz}
+CORPUS="$SOURCE_DIR/tests/fuzz/corpus"
+READERS="stage_reader csv_reader scenario_reader comment_reader config_reader score_reader replay_reader"
+
+build() {
+    command -v clang++ >/dev/null || { echo "fuzzing needs clang (apt-get install clang libclang-rt-dev)" >&2; exit 1; }
+    local launcher=""
+    command -v ccache >/dev/null && launcher="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache"
+    cmake -S "$SOURCE_DIR" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ $launcher \
+        -DKESMARU_FUZZ=ON -DKESMARU_BENCHMARKS=OFF >/dev/null
+    cmake --build "$BUILD_DIR" -j"$(nproc)" --target fuzz_targets >/dev/null
+}
+
+# A selector byte followed by the file: the scenario and comment targets read
+# their first byte as the dialog or the section to look for.
+with_selector() { { printf "\\x$(printf %02x "$1")"; cat "$2"; } >"$3"; }
+
+seeds() {
+    for reader in $READERS; do mkdir -p "$CORPUS/$reader"; done
+    local data="$SOURCE_DIR/data" n=0
+    for file in "$data"/stage/*.dat "$data"/ver1_10/stage/*.dat; do
+        cp "$file" "$CORPUS/stage_reader/seed-$(basename "$(dirname "$(dirname "$file")")")-$(basename "$file")"
+    done
+    while IFS= read -r -d '' file; do
+        cp "$file" "$CORPUS/csv_reader/seed-$((n++)).csv"
+    done < <(find "$data/img" -name '*.csv' -print0 | sort -z)
+    # The credit tables: the shipped ones and the shapes a credit table may take.
+    for picture in 0 1 2; do cp "$data/img/staff$picture.csv" "$CORPUS/csv_reader/seed-credit-staff$picture.csv"; done
+    printf '\x96\xbc\x91\x4f,time\r\n*,0\r\n' >"$CORPUS/csv_reader/seed-credit-header.csv"
+    printf '"*",0\r\n"*","0"\r\n*,10000\r\n' >"$CORPUS/csv_reader/seed-credit-quoted.csv"
+    for choice in 0 9 18 26 7 23; do
+        with_selector "$choice" "$data/stage/text.txt" "$CORPUS/scenario_reader/seed-text-$choice"
+    done
+    for choice in 0 16; do
+        with_selector "$choice" "$data/stage/ending.txt" "$CORPUS/scenario_reader/seed-ending-$choice"
+    done
+    for key in 0 1 6 11 255; do
+        with_selector "$key" "$data/stage/comment.txt" "$CORPUS/comment_reader/seed-comment-$key"
+    done
+    for demo in "$data"/demo*.dat; do cp "$demo" "$CORPUS/replay_reader/seed-$(basename "$demo")"; done
+    /usr/bin/python3 "$SOURCE_DIR/tests/fuzz/make_seeds.py" "$CORPUS"
+}
+
+run_ci() {
+    local seconds=$1 work
+    work=$(mktemp -d /tmp/kesmaru-fuzz.XXXXXX)
+    trap 'rm -rf "$work"' RETURN
+    for reader in $READERS; do
+        mkdir -p "$work/$reader"
+        (cd "$work" && "$BUILD_DIR/tests/fuzz/${reader}_fuzz" -max_total_time="$seconds" -print_final_stats=1 \
+            "$work/$reader" "$CORPUS/$reader" 2>"$work/$reader.log") ||
+            { tail -40 "$work/$reader.log" >&2; echo "fuzz: $reader failed" >&2; return 1; }
+        echo "fuzz: $reader $(grep -o 'stat::number_of_executed_units: *[0-9]*' "$work/$reader.log" | grep -o '[0-9]*$') executions"
+    done
+}
+
+campaign() {
+    local runs=$1 work
+    shift
+    local readers=${*:-$READERS}
+    work=$(mktemp -d /tmp/kesmaru-campaign.XXXXXX)
+    for reader in $readers; do
+        mkdir -p "$work/$reader"
+        (cd "$work" && nice -n 10 "$BUILD_DIR/tests/fuzz/${reader}_fuzz" -runs="$runs" -print_final_stats=1 \
+            "$work/$reader" "$CORPUS/$reader" 2>"$work/$reader.log") ||
+            { tail -40 "$work/$reader.log" >&2; echo "fuzz: $reader failed; crash input in $work" >&2; return 1; }
+        (cd "$work" && nice -n 10 "$BUILD_DIR/tests/fuzz/${reader}_fuzz" -merge=1 "$CORPUS/$reader" "$work/$reader" \
+            2>"$work/$reader.merge.log")
+        echo "fuzz: $reader $(grep -o 'stat::number_of_executed_units: *[0-9]*' "$work/$reader.log" | grep -o '[0-9]*$') executions," \
+             "$(grep -o 'cov: [0-9]*' "$work/$reader.log" | tail -1), corpus $(ls "$CORPUS/$reader" | wc -l) files"
+    done
+    rm -rf "$work"
+}
+
+case "${1:-}" in
+    seeds) seeds ;;
+    ci) build; run_ci "${2:-8}" ;;
+    campaign) build; shift; campaign "${1:-1000000}" "${@:2}" ;;
+    *) echo "usage: $0 seeds | ci SECONDS | campaign RUNS [READER...]" >&2; exit 2 ;;
+esac
