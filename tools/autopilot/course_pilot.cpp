@@ -1,0 +1,168 @@
+#include "course_pilot.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "app/game.h"
+#include "app/game_mode.h"
+#include "buttons.h"
+#include "objects/player.h"
+
+namespace autopilot {
+namespace {
+
+// World frames a trial looks ahead, and how often the pilot chooses again.
+constexpr int kHorizon = 32;
+constexpr int kDecisionEvery = 4;
+// An evasive plan holds its first buttons this long before it goes on.
+constexpr int kEvasionFrames = 8;
+// Sweeping on was unsafe this many decisions running: the dirt it wants lies
+// under something dangerous, so it is left alone for a while.
+constexpr int kUnsafeBeforeBan = 3;
+constexpr int kBanFrames = 120;
+// World frames between progress lines on stderr.
+constexpr int kProgressEvery = 600;
+
+// Presses one pass, releases the next: every second pass is a fresh press.
+std::uint32_t tap(long long pass, std::uint32_t mask) { return pass % 2 == 0 ? mask : 0; }
+
+// The evasive plans, sweeping ones first (they clean while they dodge), then
+// the faster walking ones, then the barrier.
+std::vector<Plan> evasions() {
+    static constexpr std::uint32_t kMoves[8] = {kUp, kDown, kLeft, kRight,
+                                                kUp | kLeft, kUp | kRight, kDown | kLeft, kDown | kRight};
+    std::vector<Plan> plans;
+    for (const Continuation then : {Continuation::Sweep, Continuation::Hold}) {
+        plans.push_back({kZ, kEvasionFrames, then});
+        for (const std::uint32_t move : kMoves) plans.push_back({kZ | move, kEvasionFrames, then});
+        for (const std::uint32_t move : kMoves) plans.push_back({move, kEvasionFrames, then});
+    }
+    plans.push_back({kX, 1, Continuation::Sweep});
+    return plans;
+}
+
+// Better: no hit; then the ground cleared; then less dirt; a hit later rather than sooner.
+bool better(const Outcome& a, const Outcome& b) {
+    if (a.hit != b.hit) return !a.hit;
+    if (a.hit) return a.hitFrame > b.hitFrame;
+    if (a.cleared != b.cleared) return a.cleared;
+    return a.dirtLeft < b.dirtLeft;
+}
+
+}  // namespace
+
+std::uint32_t CoursePilot::nextMask(long long pass) {
+    if (inTrial()) return trialMask([this] { return sweepMask(); });
+    if (game->mode == int(GameMode::StagePlay)) {
+        runStarted_ = true;
+        return playMask();
+    }
+    return menuMask(pass);
+}
+
+std::uint32_t CoursePilot::menuMask(long long pass) {
+    switch (GameMode(game->mode)) {
+        case GameMode::Title:
+            if (!runStarted_) return tap(pass, kZ);  // START
+            if (savedName_) finished_ = true;
+            else failure_ = "the run came back to the title without saving its replay";
+            return 0;
+        case GameMode::ContinuePrompt: {
+            char text[96];
+            std::snprintf(text, sizeof text, "every life was lost on stage index %d", game->stage);
+            failure_ = text;
+            return 0;
+        }
+        case GameMode::ReplayNameEntry:
+            savedName_ = true;  // the remembered name is offered with the cursor on END
+            return tap(pass, kZ);
+        case GameMode::Pause:
+            return tap(pass, kX);  // resume
+        case GameMode::Opening:
+        case GameMode::DifficultySelect:  // the remembered difficulty is highlighted
+        case GameMode::StageIntroDialog:
+        case GameMode::StageClearDialog:
+        case GameMode::StageClearTally:
+        case GameMode::ScoreNameEntry:    // END with the remembered name
+        case GameMode::ReplaySavePrompt:  // "はい"
+        case GameMode::ReplayList:        // slot 01
+        case GameMode::EndingDialog:
+        case GameMode::RunResult:
+            return tap(pass, kZ);
+        default:
+            return 0;  // fades, stage titles, freezes: nothing to press
+    }
+}
+
+std::uint32_t CoursePilot::sweepMask() { return route_.sweepMask(player->m_x, player->m_y, player->m_age); }
+
+void CoursePilot::noteStage() {
+    const int age = player->m_age;
+    if (game->stage != stage_ || age < lastAge_) {
+        if (stage_ >= 0) std::fprintf(stderr, "autopilot: stage index %d done\n", stage_);
+        stage_ = game->stage;
+        route_.reset();
+        commit({kZ, 0, Continuation::Sweep});
+        nextDecisionAge_ = 0;
+        lastLives_ = game->lives;
+        std::fprintf(stderr, "autopilot: stage index %d, %d lives\n", stage_, game->lives);
+    }
+    if (game->lives < lastLives_) {
+        ++stats_.livesLost;
+        std::fprintf(stderr, "autopilot: a life lost on stage index %d at frame %d (%d dirty cells left)\n", stage_,
+                     age, game->cleanableCells - game->cleanedCells);
+    }
+    if (age % kProgressEvery == 0 && age != lastAge_)
+        std::fprintf(stderr, "autopilot: stage index %d frame %d: %d dirty cells, %d lives, gauge %d, %lld look-aheads\n",
+                     stage_, age, game->cleanableCells - game->cleanedCells, game->lives, player->m_gauge,
+                     stats_.trials);
+    lastLives_ = game->lives;
+    lastAge_ = age;
+}
+
+std::uint32_t CoursePilot::playMask() {
+    noteStage();
+    const int age = player->m_age;
+    if (player->m_playerState == PlayerDamaged) return kZ;  // no input is read while she reels
+    if (age >= nextDecisionAge_) {
+        nextDecisionAge_ = age + kDecisionEvery;
+        if (!decide()) return trialMask([this] { return sweepMask(); });
+    }
+    const bool fresh = committedFresh_;
+    committedFresh_ = false;
+    return planMask(committed_, age - committedAge_, fresh, [this] { return sweepMask(); });
+}
+
+void CoursePilot::commit(const Plan& plan) {
+    committed_ = plan;
+    committedAge_ = player->m_age;
+    committedFresh_ = true;
+}
+
+bool CoursePilot::decide() {
+    const Plan sweeping{kZ, 0, Continuation::Sweep};
+    Outcome outcome;
+    ++stats_.trials;
+    if (!runTrial(sweeping, kHorizon, outcome)) return false;
+    if (!outcome.hit) {
+        unsafeInARow_ = 0;
+        commit(sweeping);
+        return true;
+    }
+    ++stats_.evasions;
+    if (++unsafeInARow_ >= kUnsafeBeforeBan) route_.banTarget(player->m_age, kBanFrames);
+
+    const bool barrierReady = player->m_gauge >= 1000;
+    Plan bestPlan = sweeping;
+    Outcome best = outcome;
+    for (const Plan& plan : evasions()) {
+        if ((plan.first & kX) && !barrierReady) continue;
+        ++stats_.trials;
+        if (!runTrial(plan, kHorizon, outcome)) return false;
+        if (better(outcome, best)) best = outcome, bestPlan = plan;
+    }
+    commit(bestPlan);
+    return true;
+}
+
+}  // namespace autopilot
