@@ -1,6 +1,8 @@
 #include "course_pilot.h"
 
 #include <cstdio>
+#include <sys/resource.h>
+#include <algorithm>
 #include <vector>
 
 #include "app/game.h"
@@ -26,16 +28,23 @@ constexpr int kProgressEvery = 600;
 // Presses one pass, releases the next: every second pass is a fresh press.
 std::uint32_t tap(long long pass, std::uint32_t mask) { return pass % 2 == 0 ? mask : 0; }
 
-// The evasive plans, sweeping ones first (they clean while they dodge), then
-// the faster walking ones, then the barrier.
-std::vector<Plan> evasions() {
-    static constexpr std::uint32_t kMoves[8] = {kUp, kDown, kLeft, kRight,
-                                                kUp | kLeft, kUp | kRight, kDown | kLeft, kDown | kRight};
+// The evasive plans in order of preference: sweeping ones first (they clean
+// while they dodge), then the faster walking ones, each group led by the
+// moves closest to `wanted` (where the broom was heading); plans that keep
+// their buttons held after the first frames next, the barrier last.
+std::vector<Plan> evasions(std::uint32_t wanted) {
+    std::vector<std::uint32_t> moves = {kUp, kDown, kLeft, kRight, kUp | kLeft, kUp | kRight, kDown | kLeft, kDown | kRight};
+    const auto shared = [wanted](std::uint32_t move) {
+        const std::uint32_t opposite = ((wanted & kUp) ? kDown : 0) | ((wanted & kDown) ? kUp : 0) |
+                                       ((wanted & kLeft) ? kRight : 0) | ((wanted & kRight) ? kLeft : 0);
+        return __builtin_popcount(move & wanted) - __builtin_popcount(move & opposite);
+    };
+    std::stable_sort(moves.begin(), moves.end(), [&](auto a, auto b) { return shared(a) > shared(b); });
     std::vector<Plan> plans;
     for (const Continuation then : {Continuation::Sweep, Continuation::Hold}) {
         plans.push_back({kZ, kEvasionFrames, then});
-        for (const std::uint32_t move : kMoves) plans.push_back({kZ | move, kEvasionFrames, then});
-        for (const std::uint32_t move : kMoves) plans.push_back({move, kEvasionFrames, then});
+        for (const std::uint32_t move : moves) plans.push_back({kZ | move, kEvasionFrames, then});
+        for (const std::uint32_t move : moves) plans.push_back({move, kEvasionFrames, then});
     }
     plans.push_back({kX, 1, Continuation::Sweep});
     return plans;
@@ -47,6 +56,14 @@ bool better(const Outcome& a, const Outcome& b) {
     if (a.hit) return a.hitFrame > b.hitFrame;
     if (a.cleared != b.cleared) return a.cleared;
     return a.dirtLeft < b.dirtLeft;
+}
+
+// Processor time the look-ahead copies used so far, in milliseconds.
+double trialMilliseconds() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0 +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
 }
 
 }  // namespace
@@ -113,9 +130,9 @@ void CoursePilot::noteStage() {
                      age, game->cleanableCells - game->cleanedCells);
     }
     if (age % kProgressEvery == 0 && age != lastAge_)
-        std::fprintf(stderr, "autopilot: stage index %d frame %d: %d dirty cells, %d lives, gauge %d, %lld look-aheads\n",
+        std::fprintf(stderr, "autopilot: stage index %d frame %d: %d dirty cells, %d lives, gauge %d, %lld look-aheads (%.1f ms each)\n",
                      stage_, age, game->cleanableCells - game->cleanedCells, game->lives, player->m_gauge,
-                     stats_.trials);
+                     stats_.trials, trialMilliseconds() / double(std::max(1LL, stats_.trials)));
     lastLives_ = game->lives;
     lastAge_ = age;
 }
@@ -152,14 +169,18 @@ bool CoursePilot::decide() {
     ++stats_.evasions;
     if (++unsafeInARow_ >= kUnsafeBeforeBan) route_.banTarget(player->m_age, kBanFrames);
 
+    // The first safe plan is taken: the plans come in order of preference, so
+    // the look-aheads stop as soon as one keeps Tomeri whole.
     const bool barrierReady = player->m_gauge >= 1000;
     Plan bestPlan = sweeping;
     Outcome best = outcome;
-    for (const Plan& plan : evasions()) {
+    const std::uint32_t wanted = sweepMask() & kDirections;
+    for (const Plan& plan : evasions(wanted)) {
         if ((plan.first & kX) && !barrierReady) continue;
         ++stats_.trials;
         if (!runTrial(plan, kHorizon, outcome)) return false;
         if (better(outcome, best)) best = outcome, bestPlan = plan;
+        if (!best.hit) break;
     }
     commit(bestPlan);
     return true;
