@@ -165,6 +165,7 @@ void StopMusic() { PlayMusic(-1, 0); }
 void setMusicFade(double step) { music.fadeStep = step; }
 
 double musicFade() { return music.fade; }
+double musicFadeStep() { return music.fadeStep; }
 bool musicLoaded() { return music.loaded; }
 bool soundRequested(int id) { return validId(id) && effects[id].requested; }
 int musicHandle() { return music.handle; }

@@ -42,6 +42,7 @@ void setMusicFade(double step);
 
 // Read-only views for the HUD, tests and the report.
 double musicFade();
+double musicFadeStep();  // what each sound step adds to the fade
 bool musicLoaded();
 bool soundRequested(int id);
 int musicHandle();

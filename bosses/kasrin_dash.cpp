@@ -91,14 +91,13 @@ void setUpDash(CKasrinEx& witch, double speed) {
     witch.m_dashSide = DashLineUp;
 }
 
-void queueWarning(const CKasrinEx& witch) {
+}  // namespace
+
+void QueueWarningMark(int x, int y) {
     if (!game) return;
-    AnimPlayer& mark = drawQueue.pushImage(int(witch.m_targetX), int(witch.m_targetY), LayerOverlay,
-                                           game->images.digitFont, true, kMarkH);
+    AnimPlayer& mark = drawQueue.pushImage(x, y, LayerOverlay, game->images.digitFont, true, kMarkH);
     mark.setSourceRect(kMarkX, kMarkY, kMarkW, kMarkH);
 }
-
-}  // namespace
 
 void CKasrinEx::BindSheet(bool standard, int layer) {
     const int sheet = standard ? kKasrinSheet : kKasrinDashSheet;
@@ -120,7 +119,7 @@ bool CKasrinEx::DashAttack(bool slow, bool silent) {
     }
     if (e < m_dashDelay) {
         // The warning: 4 frames on, 4 off, at the edge she will come through.
-        if (e % 8 < 4 && !silent) queueWarning(*this);
+        if (e % 8 < 4 && !silent) QueueWarningMark(int(m_targetX), int(m_targetY));
         return false;
     }
     if (e == m_dashDelay) {

@@ -30,6 +30,10 @@ enum DashSide : int {
 constexpr int kShrineDoorX = 112;     // x of the shrine's sliding door (and of her visits from the top)
 constexpr int kShrineDoorLine = 176;  // the door's foot line; layer-0 sprites above it stand behind the building
 
+// The blinking warning of a coming dash (the last boss's finale uses it too):
+// queued for this frame, centred on (x, y), above everything on the field.
+void QueueWarningMark(int x, int y);
+
 class CKasrinEx : public CKasrin {
 public:
     CKasrinEx() = default;

@@ -2,6 +2,7 @@
 
 #include "bosses/frizel.h"
 #include "bosses/kasrin.h"
+#include "bosses/kasrin_last.h"
 #include "bosses/kurvela.h"
 #include "bosses/moribel.h"
 #include "bosses/pelune.h"
@@ -9,7 +10,7 @@
 #include "objects/enemy.h"
 #include "objects/kedama.h"
 
-// Each enemy and boss class adds its case here as it joins the game.
+// One case for every object type a stage file can hold.
 CEnemy* CreateStageEnemy(int type) {
     switch (type) {
         case 0: return new CKedama();
@@ -19,6 +20,7 @@ CEnemy* CreateStageEnemy(int type) {
         case StageKurvela: return new CKurvela();
         case StageMoribel: return new CMoribel();
         case StageZenkira: return new CZenkira();
+        case StageKasrinLast: return new CKasrinLast();
         default: return nullptr;
     }
 }

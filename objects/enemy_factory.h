@@ -16,5 +16,5 @@ enum StageObjectType : int {
 constexpr int kLastStageObjectType = 7;
 
 // A new object of the type (owned by the caller until AddEnemy), or nullptr
-// when that class is not part of the game (yet); the loader then skips the record.
+// for a type beyond kLastStageObjectType (the stage file's list ends there).
 CEnemy* CreateStageEnemy(int type);

@@ -4,6 +4,7 @@
 
 #include "app/game.h"
 #include "app/sound.h"
+#include "bosses/freeze.h"
 #include "bosses/kasrin_ex.h"
 #include "objects/enemy.h"
 #include "objects/enemy_factory.h"
@@ -89,10 +90,9 @@ int ReadStageFile(const std::string& path, std::string& backgroundName, bool& ha
     StageBossKind = -1;
     for (const StageRecord& record : stage.records) {
         if (record.type == StageKasrin || record.type == StageKasrinLast) hasKasrin = true;
-        // A class not in the game yet leaves its record out.
-        if (CEnemy* enemy = CreateStageEnemy(record.type)) {
-            if (!AddEnemy(enemy, record.x, record.y, record.text)) break;
-        }
+        // Every type the format allows has its class; a type beyond them ends the list, as in the file.
+        CEnemy* enemy = CreateStageEnemy(record.type);
+        if (!enemy || !AddEnemy(enemy, record.x, record.y, record.text)) break;
         if (record.type != StageKedama) StageBossKind = record.type;
     }
     return stage.floorCells;
@@ -110,6 +110,9 @@ void LoadStage() {
     game->slowCounter = 0;
     game->slowFrames = 0;
     ClearObjectTables();
+    // Mended: a freeze still holding when its stage ended would hold the last witch's
+    // dash stars still for a whole later stage, and differ between a run and its replay.
+    ResetFreeze();
 
     if (isStaffRollStage()) {
         SetUpStaffRoll();

@@ -5,9 +5,17 @@
 
 #include <filesystem>
 #include <string>
+#include <typeindex>
 
+#include "bosses/frizel.h"
+#include "bosses/kasrin_last.h"
+#include "bosses/kurvela.h"
+#include "bosses/moribel.h"
+#include "bosses/pelune.h"
+#include "bosses/zenkira.h"
 #include "kasrin_fixture.h"
 #include "objects/enemy_factory.h"
+#include "objects/kedama.h"
 #include "platform/timer.h"
 #include "world/resources.h"
 
@@ -82,7 +90,11 @@ TEST_F(KasrinStageLoad, TheIntruderJoinsExtraStagesWithoutAWitchWhenThereIsRoom)
         load(c.records, c.difficulty, c.special);
         if (c.intruderSlot < 0) {
             EXPECT_EQ(IntruderBoss, nullptr);
-            for (auto& slot : enemyTable) EXPECT_EQ(dynamic_cast<CKasrinEx*>(slot.get()), nullptr);
+            // (The last witch derives from the intruder's class but is no intruder.)
+            for (auto& slot : enemyTable) {
+                if (dynamic_cast<CKasrinLast*>(slot.get())) continue;
+                EXPECT_EQ(dynamic_cast<CKasrinEx*>(slot.get()), nullptr);
+            }
             continue;
         }
         ASSERT_NE(IntruderBoss, nullptr);
@@ -113,6 +125,53 @@ TEST_F(KasrinStageLoad, OnTheFirstStageSheIsTheBoss) {
     EXPECT_EQ(kasrin->m_x, 240);
     EXPECT_EQ(kasrin->m_y, 120);
     EXPECT_EQ(kasrin->m_circleCount, 3);
+}
+
+TEST_F(KasrinStageLoad, TheLastWitchRecordPlacesTheLastBossWithItsText) {
+    load(fuzzballs(2) + std::string{char(StageKasrinLast), 24, 15, 2, '-', '1'}, 4);
+    EXPECT_EQ(StageBossKind, StageKasrinLast);
+    auto* witch = dynamic_cast<CKasrinLast*>(enemyTable[2].get());
+    ASSERT_NE(witch, nullptr);
+    EXPECT_EQ(witch->m_x, 240);
+    EXPECT_EQ(witch->m_y, 150);
+    EXPECT_EQ(witch->m_pairSide, -1);
+    EXPECT_EQ(witch->m_circleCount, 8);  // Extra: 7 + 1
+    EXPECT_EQ(IntruderBoss, nullptr);
+    EXPECT_EQ(EnemyCount(), 3);
+}
+
+// No record type of the format is left out any more: each places its own class, in file
+// order, and the last boss record names the stage's boss.
+TEST_F(KasrinStageLoad, EveryRecordTypeOfTheFormatPlacesItsOwnClass) {
+    const std::type_index classes[] = {typeid(CKedama),  typeid(CPelune),  typeid(CFrizel),  typeid(CKasrin),
+                                       typeid(CMoribel), typeid(CZenkira), typeid(CKurvela), typeid(CKasrinLast)};
+    std::string records;
+    for (int type = 0; type <= kLastStageObjectType; ++type)
+        records += std::string{char(type), char(4 + 5 * type), 20, 1, '1'};
+    load(records, 1);
+    ASSERT_EQ(EnemyCount(), kLastStageObjectType + 1);
+    for (int type = 0; type <= kLastStageObjectType; ++type) {
+        SCOPED_TRACE(type);
+        const CEnemy* enemy = enemyTable[std::size_t(type)].get();
+        ASSERT_NE(enemy, nullptr);
+        EXPECT_EQ(std::type_index(typeid(*enemy)), classes[type]);
+        EXPECT_EQ(enemy->m_x, 10 * (4 + 5 * type));
+    }
+    EXPECT_EQ(StageBossKind, StageKasrinLast);
+}
+
+TEST_F(KasrinStageLoad, ATypeBeyondTheFormatEndsTheList) {
+    load(fuzzballs(1) + std::string{char(kLastStageObjectType + 1), 24, 20, 0} + fuzzballs(2), 1);
+    EXPECT_EQ(EnemyCount(), 1);
+    EXPECT_EQ(StageBossKind, -1);
+}
+
+// Frizel's freeze holds every freezing bullet while its counter is positive; a
+// stage that ends mid-freeze must not leave the next stage's stars held still.
+TEST_F(KasrinStageLoad, AStageStartEndsAFreezeLeftOverFromTheLastStage) {
+    FreezeCounter = 40;
+    load(fuzzballs(1), 1);
+    EXPECT_EQ(FreezeCounter, 0);
 }
 
 }  // namespace
