@@ -9,6 +9,7 @@
 #include "app/game_mode.h"
 #include "buttons.h"
 #include "objects/player.h"
+#include "world/stage_map.h"
 
 namespace autopilot {
 namespace {
@@ -24,6 +25,8 @@ constexpr int kUnsafeBeforeBan = 3;
 constexpr int kBanFrames = 120;
 // World frames between progress lines on stderr.
 constexpr int kProgressEvery = 600;
+// With this little dirt left the progress line lists the cells.
+constexpr int kListDirtBelow = 20;
 
 // Presses one pass, releases the next: every second pass is a fresh press.
 std::uint32_t tap(long long pass, std::uint32_t mask) { return pass % 2 == 0 ? mask : 0; }
@@ -129,12 +132,26 @@ void CoursePilot::noteStage() {
         std::fprintf(stderr, "autopilot: a life lost on stage index %d at frame %d (%d dirty cells left)\n", stage_,
                      age, game->cleanableCells - game->cleanedCells);
     }
-    if (age % kProgressEvery == 0 && age != lastAge_)
-        std::fprintf(stderr, "autopilot: stage index %d frame %d: %d dirty cells, %d lives, gauge %d, %lld look-aheads (%.1f ms each)\n",
-                     stage_, age, game->cleanableCells - game->cleanedCells, game->lives, player->m_gauge,
-                     stats_.trials, trialMilliseconds() / double(std::max(1LL, stats_.trials)));
+    if (age % kProgressEvery == 0 && age != lastAge_) reportProgress();
     lastLives_ = game->lives;
     lastAge_ = age;
+}
+
+void CoursePilot::reportProgress() const {
+    const int age = player->m_age;
+    const int dirt = game->cleanableCells - game->cleanedCells;
+    std::fprintf(stderr,
+                 "autopilot: stage index %d frame %d: %d dirty cells, %d lives, gauge %d, %lld look-aheads (%.1f ms each)\n",
+                 stage_, age, dirt, game->lives, player->m_gauge, stats_.trials,
+                 trialMilliseconds() / double(std::max(1LL, stats_.trials)));
+    if (dirt > kListDirtBelow) return;
+    // The last cells are where a stage gets stuck: name them, and where Tomeri and her target are.
+    std::fprintf(stderr, "autopilot:   Tomeri at (%.0f, %.0f), target spot %d; dirty cells (column, row):", player->m_x,
+                 player->m_y, route_.target());
+    for (int cell = 0; cell < StageMap::kCellCount; ++cell)
+        if (stageMap->cells[std::size_t(cell)] == CellDirty)
+            std::fprintf(stderr, " (%d, %d)", cell % StageMap::kColumns, cell / StageMap::kColumns);
+    std::fprintf(stderr, "\n");
 }
 
 std::uint32_t CoursePilot::playMask() {

@@ -38,6 +38,7 @@ private:
     bool decide();
     void commit(const Plan& plan);
     void noteStage();
+    void reportProgress() const;
 
     GroundRoute route_;
     Plan committed_;

@@ -113,6 +113,9 @@ bool runTrial(const Plan& plan, int horizon, Outcome& outcome) {
         close(fds[0]);
         trial = {true, plan, horizon, player->m_age, game->lives, 0, fds[1]};
         config.frameSkip = kLongestFrameSkip;
+        // The stage picture is painted on every pass, drawn or not; without it
+        // the copy spends its time on the world alone.
+        game->stageImage = -1;
         return false;
     }
     close(fds[1]);
