@@ -117,7 +117,11 @@ std::uint32_t GroundRoute::sweepMask(double x, double y, int worldFrame) {
     if (!keep) target_ = chooseTarget(worldFrame);
     if (target_ < 0) return kZ;
     const int step = target_ == here ? here : nextStep(here, target_);
-    return kZ | towards(x, y, spotX(step % kSpan), spotY(step / kSpan));
+    const std::uint32_t directions = towards(x, y, spotX(step % kSpan), spotY(step / kSpan));
+    // Over clean ground she walks (5 pixels a frame instead of 3): the fuzzballs
+    // keep throwing dirt, and on a wide clean court the walk to it is what counts.
+    const bool dirtClose = dirtUnder(here % kSpan, here / kSpan) > 0 || dirtUnder(step % kSpan, step / kSpan) > 0;
+    return dirtClose ? kZ | directions : directions;
 }
 
 }  // namespace autopilot
