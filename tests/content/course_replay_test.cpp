@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/game.h"
 #include "persist/replay.h"
 #include "support/test_support.h"
 

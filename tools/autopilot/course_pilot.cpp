@@ -8,6 +8,8 @@
 #include "app/game.h"
 #include "app/game_mode.h"
 #include "buttons.h"
+#include "objects/enemy.h"
+#include "objects/object_tables.h"
 #include "objects/player.h"
 #include "world/stage_map.h"
 
@@ -151,6 +153,9 @@ void CoursePilot::reportProgress() const {
     for (int cell = 0; cell < StageMap::kCellCount; ++cell)
         if (stageMap->cells[std::size_t(cell)] == CellDirty)
             std::fprintf(stderr, " (%d, %d)", cell % StageMap::kColumns, cell / StageMap::kColumns);
+    std::fprintf(stderr, "\nautopilot:   enemies at");
+    for (const auto& enemy : enemyTable)
+        if (enemy) std::fprintf(stderr, " (%.0f, %.0f)", enemy->m_x, enemy->m_y);
     std::fprintf(stderr, "\n");
 }
 
