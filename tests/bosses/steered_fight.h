@@ -1,18 +1,22 @@
 // A boss fight played headless through the whole game: from the opening and
 // the title through the difficulty (or Extra) screen into the first stage of
-// a game folder, then a sweeping route for a fixed number of passes. The
-// caller looks at the world before every pass; the result holds the world's
-// hash as the last pass left it, so two runs can be compared.
+// a game folder, or through PRACTICE into any stage line, then a sweeping
+// route for a fixed number of passes. The caller looks at the world before
+// every pass; the result holds the world's hash as the last pass left it, so
+// two runs can be compared.
 #pragma once
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/config.h"
 #include "app/game.h"
 #include "app/game_mode.h"
 #include "app/main_loop.h"
@@ -75,6 +79,36 @@ private:
     std::uint32_t move_ = 0;
 };
 
+// Through the opening and the title's PRACTICE to the practice stage list at the difficulty
+// config.ini remembers, down to the line given (0-6 the stages, 7 the staff roll) and into it.
+// The title keeps its cursor within the program: from START or EXTRA the pilot backs out and
+// steps down to PRACTICE. The stage list shows its cursor in the game state's stage.
+class PracticePilot {
+public:
+    explicit PracticePilot(int line) : line_(line) {}
+    std::uint32_t mask() {
+        const int mode = game->mode;
+        if (game->modeFrame % 4 != 3) return 0;  // one press every few passes, released in between
+        if (mode == int(GameMode::Opening)) return kZ;
+        if (mode == int(GameMode::Title)) {
+            if (downs_ == 0) return kZ;
+            --downs_;
+            return kDown;
+        }
+        if (mode == int(GameMode::ExtraSelect) || (mode == int(GameMode::DifficultySelect) && !game->practice)) {
+            downs_ = mode == int(GameMode::ExtraSelect) ? 1 : 2;  // PRACTICE lies below START and EXTRA
+            return frontend_test::kX;
+        }
+        if (mode != int(GameMode::DifficultySelect)) return 0;
+        if (game->subState == 0) return kZ;  // the remembered difficulty opens the stage list
+        return game->stage < line_ ? kDown : kZ;
+    }
+
+private:
+    int line_;
+    int downs_ = 0;
+};
+
 struct Played {
     int status = -1;
     bool fatal = false;
@@ -83,13 +117,14 @@ struct Played {
     std::uint64_t hash = 0;  // the simulation as the last pass left it
 };
 
-// Plays `passes` passes in all (or until the stage title, when untilStage is set). The route
-// steers from the stage title on; `observe` runs before every pass once the stage has begun.
-// The generator is seeded the same for every run, so the stage seed is too.
-inline Played playFirstStage(const frontend_test::GameFolder& folder, bool extra, int passes, bool untilStage,
-                             const std::function<void()>& observe = {}) {
+// Plays `passes` passes in all, or `passes` passes from the stage title on when fromStage is
+// set (or until the stage title, when untilStage is set): `menus` presses the buttons until the
+// stage title, the route steers from there on; `observe` runs before every pass once the stage
+// has begun. The generator is seeded the same for every run, so the stage seed is too.
+inline Played playSteered(const frontend_test::GameFolder& folder, const std::function<std::uint32_t()>& menus,
+                          int passes, bool untilStage, const std::function<void()>& observe = {},
+                          bool fromStage = false) {
     const std::vector<std::uint32_t> route = sweepRoute(passes);
-    MenuPilot menus(extra);
     CommandLine options;
     options.dataDir = folder.path().string();
     options.headless = true;
@@ -99,14 +134,14 @@ inline Played playFirstStage(const frontend_test::GameFolder& folder, bool extra
     platform::seedRand(4357);
     played.status = RunGameSteered(options, [&](long long pass) {
         if (untilStage && game->mode == int(GameMode::StageTitle)) return false;
-        if (pass >= passes) {
+        if ((fromStage ? routeStep : pass) >= passes) {
             // The world as the last pass left it, before the program's shutdown releases it.
             played.finalMode = game->mode;
             played.hash = SimulationStateHash();
             return false;
         }
         const bool inStage = game->mode == int(GameMode::StagePlay) || game->mode == int(GameMode::StageTitle);
-        const std::uint32_t mask = inStage ? route[std::size_t(routeStep++)] : menus.mask();
+        const std::uint32_t mask = inStage ? route[std::size_t(routeStep++)] : menus();
         platform::setInputScript({{1, mask}});
         if (game->mode == int(GameMode::StagePlay)) {
             ++played.playPasses;
@@ -119,6 +154,34 @@ inline Played playFirstStage(const frontend_test::GameFolder& folder, bool extra
     platform::clearInputScript();
     std::filesystem::current_path(previous);
     return played;
+}
+
+// The first stage of the folder, through START (or EXTRA).
+inline Played playFirstStage(const frontend_test::GameFolder& folder, bool extra, int passes, bool untilStage,
+                             const std::function<void()>& observe = {}) {
+    MenuPilot menus(extra);
+    return playSteered(folder, [&menus] { return menus.mask(); }, passes, untilStage, observe);
+}
+
+// The player's files for a practice start at any difficulty: every course played through (so
+// the Extra entry and the staff-roll line are open) and the difficulty remembered. Only every
+// tenth pass is drawn: the world never depends on drawing, and long runs stay cheap.
+inline void writePracticePlayer(const frontend_test::GameFolder& folder, int difficulty) {
+    folder.writeProgress({7, 7, 7, 7, 7, 1});
+    Config settings = DefaultConfig();
+    settings.lastDifficulty = static_cast<std::int8_t>(difficulty);
+    settings.frameSkip = 9;
+    std::string bytes(sizeof settings, '\0');
+    std::memcpy(bytes.data(), &settings, sizeof settings);
+    folder.writeFile("config.ini", bytes);
+}
+
+// A stage line of the practice list, at the difficulty config.ini remembers, for `passes`
+// passes from its stage title on (the way through the title depends on where its cursor was).
+inline Played playPracticeStage(const frontend_test::GameFolder& folder, int line, int passes,
+                                const std::function<void()>& observe = {}) {
+    PracticePilot menus(line);
+    return playSteered(folder, [&menus] { return menus.mask(); }, passes, false, observe, true);
 }
 
 }  // namespace bosstest::fight
