@@ -38,7 +38,8 @@ std::uint32_t tap(long long pass, std::uint32_t mask) { return pass % 2 == 0 ? m
 // moves closest to `wanted` (where the broom was heading); plans that keep
 // their buttons held after the first frames next, the barrier last.
 std::vector<Plan> evasions(std::uint32_t wanted) {
-    std::vector<std::uint32_t> moves = {kUp, kDown, kLeft, kRight, kUp | kLeft, kUp | kRight, kDown | kLeft, kDown | kRight};
+    std::vector<std::uint32_t> moves = {kUp,         kDown,        kLeft,         kRight,
+                                        kUp | kLeft, kUp | kRight, kDown | kLeft, kDown | kRight};
     const auto shared = [wanted](std::uint32_t move) {
         const std::uint32_t opposite = ((wanted & kUp) ? kDown : 0) | ((wanted & kDown) ? kUp : 0) |
                                        ((wanted & kLeft) ? kRight : 0) | ((wanted & kRight) ? kLeft : 0);
@@ -143,7 +144,8 @@ void CoursePilot::reportProgress() const {
     const int age = player->m_age;
     const int dirt = game->cleanableCells - game->cleanedCells;
     std::fprintf(stderr,
-                 "autopilot: stage index %d frame %d: %d dirty cells, %d lives, gauge %d, %lld look-aheads (%.1f ms each)\n",
+                 "autopilot: stage index %d frame %d: %d dirty cells, %d lives, gauge %d, "
+                 "%lld look-aheads (%.1f ms each)\n",
                  stage_, age, dirt, game->lives, player->m_gauge, stats_.trials,
                  trialMilliseconds() / double(std::max(1LL, stats_.trials)));
     if (dirt > kListDirtBelow) return;

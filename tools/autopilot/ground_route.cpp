@@ -17,7 +17,9 @@ constexpr double kStepsPerCell = 0.6;
 
 int index(int i, int j) { return j * GroundRoute::kSpan + i; }
 
-bool inGrid(int column, int row) { return column >= 0 && column < StageMap::kColumns && row >= 0 && row < StageMap::kRows; }
+bool inGrid(int column, int row) {
+    return column >= 0 && column < StageMap::kColumns && row >= 0 && row < StageMap::kRows;
+}
 
 // A foot in the spot touches no wall (cells outside the grid never block).
 bool walkable(int i, int j) {
