@@ -81,32 +81,30 @@ private:
 
 // Through the opening and the title's PRACTICE to the practice stage list at the difficulty
 // config.ini remembers, down to the line given (0-6 the stages, 7 the staff roll) and into it.
-// The title keeps its cursor within the program: from START or EXTRA the pilot backs out and
-// steps down to PRACTICE. The stage list shows its cursor in the game state's stage.
+// The title keeps its cursor within the program, so the pilot first sends it to EXIT (Cancel),
+// then wraps round to START and steps down past EXTRA: no other screen is ever opened (the
+// START screen would forget a remembered Extra). The stage list shows its cursor in the game
+// state's stage.
 class PracticePilot {
 public:
     explicit PracticePilot(int line) : line_(line) {}
     std::uint32_t mask() {
         const int mode = game->mode;
+        if (mode != int(GameMode::Title)) titleStep_ = 0;
         if (game->modeFrame % 4 != 3) return 0;  // one press every few passes, released in between
         if (mode == int(GameMode::Opening)) return kZ;
         if (mode == int(GameMode::Title)) {
-            if (downs_ == 0) return kZ;
-            --downs_;
-            return kDown;
+            static constexpr std::uint32_t kToPractice[] = {frontend_test::kX, kDown, kDown, kDown, kZ};
+            return kToPractice[std::min(titleStep_++, 4)];
         }
-        if (mode == int(GameMode::ExtraSelect) || (mode == int(GameMode::DifficultySelect) && !game->practice)) {
-            downs_ = mode == int(GameMode::ExtraSelect) ? 1 : 2;  // PRACTICE lies below START and EXTRA
-            return frontend_test::kX;
-        }
-        if (mode != int(GameMode::DifficultySelect)) return 0;
+        if (mode != int(GameMode::DifficultySelect) || !game->practice) return 0;
         if (game->subState == 0) return kZ;  // the remembered difficulty opens the stage list
         return game->stage < line_ ? kDown : kZ;
     }
 
 private:
     int line_;
-    int downs_ = 0;
+    int titleStep_ = 0;
 };
 
 struct Played {
