@@ -30,7 +30,6 @@ TEST(AutopilotPlan, ButtonsFollowThePlanOverTime) {
         {"first buttons held through their frames", {kZ | kLeft, 8, Continuation::Sweep}, 7, false, kZ | kLeft},
         {"sweeping route after the first frames", {kZ | kLeft, 8, Continuation::Sweep}, 8, false, kSweepRoute},
         {"held on after the first frames", {kLeft, 8, Continuation::Hold}, 20, false, kLeft},
-        {"standing after the first frames", {kUp, 8, Continuation::Stand}, 9, false, kZ},
         {"no first frames: the route at once", {kZ, 0, Continuation::Sweep}, 0, true, kSweepRoute},
     };
     for (const PlanCase& c : cases)

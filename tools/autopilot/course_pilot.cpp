@@ -1,8 +1,9 @@
 #include "course_pilot.h"
 
-#include <cstdio>
 #include <sys/resource.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 #include "app/game.h"

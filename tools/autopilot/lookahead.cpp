@@ -43,8 +43,6 @@ bool worldStillPlaying(int mode) {
 
 [[noreturn]] void report(Outcome outcome) {
     outcome.dirtLeft = stageMap->countCells(CellDirty);
-    outcome.lastX = player->m_x;
-    outcome.lastY = player->m_y;
     const char* bytes = reinterpret_cast<const char*>(&outcome);
     std::size_t left = sizeof outcome;
     while (left > 0) {
@@ -72,12 +70,7 @@ bool readAll(int fd, Outcome& outcome) {
 
 std::uint32_t planMask(const Plan& plan, int elapsed, bool firstPass, const std::function<std::uint32_t()>& sweepMask) {
     if (elapsed < plan.firstFrames) return firstPass ? plan.first : plan.first & ~kX;
-    switch (plan.then) {
-        case Continuation::Hold: return plan.first & ~kX;
-        case Continuation::Stand: return kZ;
-        case Continuation::Sweep: break;
-    }
-    return sweepMask();
+    return plan.then == Continuation::Hold ? plan.first & ~kX : sweepMask();
 }
 
 bool inTrial() { return trial.active; }

@@ -10,8 +10,8 @@
 namespace autopilot {
 
 // What a trial plays: `first` held for `firstFrames` world frames, then the
-// continuation. The barrier button in `first` is pressed on the first pass only.
-enum class Continuation : std::uint8_t { Sweep, Hold, Stand };
+// sweeping route again or the same buttons held on. The barrier button in `first` is pressed on the first pass only.
+enum class Continuation : std::uint8_t { Sweep, Hold };
 struct Plan {
     std::uint32_t first = 0;
     int firstFrames = 0;
@@ -23,7 +23,6 @@ struct Outcome {
     int hitFrame = 0;        // world frames until the hit
     bool cleared = false;    // the ground came clean within the horizon
     int dirtLeft = 0;        // dirty cells at the end
-    double lastX = 0, lastY = 0;
 };
 
 // The buttons `plan` holds `elapsed` world frames after it began; `firstPass`
