@@ -1,4 +1,4 @@
-// Pelune's stage in the game binary, headless and drawn: chosen from the
+// Pelune's stage in the game binary, headless (nothing is drawn): chosen from the
 // practice list at Extra (the witch breaks in), played with a sweeping route,
 // twice, to the same state.
 #include <gtest/gtest.h>

@@ -162,8 +162,8 @@ inline Played playFirstStage(const frontend_test::GameFolder& folder, bool extra
 }
 
 // The player's files for a practice start at any difficulty: every course played through (so
-// the Extra entry and the staff-roll line are open) and the difficulty remembered. Only every
-// tenth pass is drawn: the world never depends on drawing, and long runs stay cheap.
+// the Extra entry and the staff-roll line are open) and the difficulty remembered. Headless
+// runs draw nothing; the frame skip keeps the same run cheap where a window is open.
 inline void writePracticePlayer(const frontend_test::GameFolder& folder, int difficulty) {
     folder.writeProgress({7, 7, 7, 7, 7, 1});
     Config settings = DefaultConfig();
