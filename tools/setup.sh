@@ -21,9 +21,17 @@ install_missing() {
     DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q $missing
 }
 
+# build DIR "CMAKE OPTIONS" [TARGET...]: every target unless some are named.
 build() {
-    cmake -S . -B "$1" -DCMAKE_BUILD_TYPE=Release $2 >/dev/null
-    cmake --build "$1" -j"$(nproc)"
+    dir=$1
+    options=$2
+    shift 2
+    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release $options >/dev/null
+    if [ "$#" -gt 0 ]; then
+        cmake --build "$dir" -j"$(nproc)" --target "$@"
+    else
+        cmake --build "$dir" -j"$(nproc)"
+    fi
 }
 
 case "${1:-}" in
@@ -37,7 +45,10 @@ case "${1:-}" in
         build build ""
         (cd build && ctest --output-on-failure -j"$(nproc)")
         # The readers of player-supplied files once more under AddressSanitizer.
-        build build-asan "-DKESMARU_SANITIZE=ON -DKESMARU_BENCHMARKS=OFF"
+        # At -O1, as the sanitizers are meant to run, and only what the checks below run:
+        # the second build is most of the run's time.
+        build build-asan "-DKESMARU_SANITIZE=ON -DKESMARU_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS_RELEASE=-O1" \
+            kesmaru kesmaru_tests kesmaru_soak
         # Leak reports are off: the only ones come from inside SDL and the font libraries.
         # The hundred replay round trips were played in the first build; the soak
         # below covers the same screens under the sanitizers.
