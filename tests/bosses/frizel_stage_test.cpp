@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "support/find_enemy.h"
 #include "app/game_mode.h"
 #include "app/input.h"
 #include "boss_fixture.h"
@@ -70,11 +71,7 @@ protected:
         modeHandler(state_.mode)();
         ASSERT_FALSE(state_.fatalErrorRaised);
     }
-    CFrizel* frizel() const {
-        for (auto& slot : enemyTable)
-            if (auto* found = dynamic_cast<CFrizel*>(slot.get())) return found;
-        return nullptr;
-    }
+    CFrizel* frizel() const { return testsupport::findEnemy<CFrizel>(); }
     // Cleans the first `count` cells of row 15, as the player's broom would.
     void cleanRow15(int count) {
         for (int column = 0; column < count; ++column) setCell(column, 15, CellClean);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/find_enemy.h"
 #include "app/game_mode.h"
 #include "app/input.h"
 #include "kasrin_fixture.h"
@@ -102,11 +103,7 @@ protected:
                     best = std::max(best, std::abs(luma(pixel(ix, iy)) - luma(groundAt(ix, iy))));
         return best;
     }
-    CKasrin* kasrin() const {
-        for (auto& slot : enemyTable)
-            if (auto* found = dynamic_cast<CKasrin*>(slot.get())) return found;
-        return nullptr;
-    }
+    CKasrin* kasrin() const { return testsupport::findEnemy<CKasrin>(); }
     // Bullets of the sheet on the field, away from its edges.
     static std::vector<CTama*> onField(int kind) {
         std::vector<CTama*> found;

@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "support/find_enemy.h"
 #include "app/game_mode.h"
 #include "app/input.h"
 #include "kurvela_fixture.h"
@@ -58,11 +59,7 @@ protected:
         state_.startStage(kKurvelaStage);
         ASSERT_FALSE(state_.fatalErrorRaised);
     }
-    CKurvela* kurvela() const {
-        for (auto& slot : enemyTable)
-            if (auto* found = dynamic_cast<CKurvela*>(slot.get())) return found;
-        return nullptr;
-    }
+    CKurvela* kurvela() const { return testsupport::findEnemy<CKurvela>(); }
     // Passes through a dialog mode, pressing decide every other pass; the faces
     // and texts it showed are collected.
     void talkThrough(GameMode mode) {

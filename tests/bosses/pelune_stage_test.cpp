@@ -10,6 +10,7 @@
 #include <set>
 #include <vector>
 
+#include "support/find_enemy.h"
 #include "app/game_mode.h"
 #include "app/input.h"
 #include "app/report.h"
@@ -58,11 +59,7 @@ protected:
         modeHandler(state_.mode)();
         ASSERT_FALSE(state_.fatalErrorRaised);
     }
-    static CPelune* pelune() {
-        for (auto& slot : enemyTable)
-            if (auto* found = dynamic_cast<CPelune*>(slot.get())) return found;
-        return nullptr;
-    }
+    static CPelune* pelune() { return testsupport::findEnemy<CPelune>(); }
 
     testsupport::HeadlessPictures headless_;  // first: before any picture is loaded
     testsupport::ScratchFolder folder_;

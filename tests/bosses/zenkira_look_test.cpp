@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "support/find_enemy.h"
 #include "app/game_mode.h"
 #include "app/input.h"
 #include "objects/enemy_factory.h"
@@ -102,11 +103,7 @@ protected:
                     best = std::max(best, std::abs(luma(pixel(ix, iy)) - luma(groundAt(ix, iy))));
         return best;
     }
-    static CZenkira* zenkira() {
-        for (auto& slot : enemyTable)
-            if (auto* found = dynamic_cast<CZenkira*>(slot.get())) return found;
-        return nullptr;
-    }
+    static CZenkira* zenkira() { return testsupport::findEnemy<CZenkira>(); }
     // Bullets on the sheet, on the field away from its edges and from the side panel's gauge.
     static std::vector<CTama*> onField(int kind) {
         std::vector<CTama*> found;

@@ -12,6 +12,7 @@
 #include <set>
 #include <vector>
 
+#include "support/find_enemy.h"
 #include "app/game_mode.h"
 #include "app/input.h"
 #include "app/report.h"
@@ -60,11 +61,7 @@ protected:
         modeHandler(state_.mode)();
         ASSERT_FALSE(state_.fatalErrorRaised);
     }
-    static CZenkira* zenkira() {
-        for (auto& slot : enemyTable)
-            if (auto* found = dynamic_cast<CZenkira*>(slot.get())) return found;
-        return nullptr;
-    }
+    static CZenkira* zenkira() { return testsupport::findEnemy<CZenkira>(); }
 
     testsupport::HeadlessPictures headless_;  // first: before any picture is loaded
     testsupport::ScratchFolder folder_;
