@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/demos/pilot_files.h"
 #include "app/command_line.h"
 #include "app/config.h"
 #include "app/main_loop.h"
@@ -48,32 +49,9 @@ bool parseOptions(int argc, char** argv, Options& out) {
     return !out.configFolder.empty() || (!out.planFolder.empty() && !out.scriptPath.empty());
 }
 
-bool writeConfig(const std::string& folder) {
-    Config settings = DefaultConfig();
-    settings.lastDifficulty = kEasy;
-    settings.playerName.fill(0);
-    std::memcpy(settings.playerName.data(), kPlayerName, sizeof kPlayerName - 1);
-    std::ofstream file(folder + "/" + kConfigFileName, std::ios::binary);
-    file.write(reinterpret_cast<const char*>(&settings), sizeof settings);
-    return bool(file);
-}
+bool writeConfig(const std::string& folder) { return pilot_files::writeConfig(folder, kEasy, kPlayerName); }
 
-// "COUNT MASK" lines, one per run of equal masks.
-class ScriptRecorder {
-public:
-    void add(std::uint32_t mask) {
-        if (!runs_.empty() && runs_.back().mask == mask) ++runs_.back().frames;
-        else runs_.push_back({1, mask});
-    }
-    bool save(const std::string& path) const {
-        std::ofstream file(path);
-        for (const auto& run : runs_) file << run.frames << ' ' << std::hex << run.mask << std::dec << '\n';
-        return bool(file);
-    }
-
-private:
-    std::vector<platform::ScriptStep> runs_;
-};
+using pilot_files::ScriptRecorder;
 
 int plan(const Options& options) {
     CommandLine game;

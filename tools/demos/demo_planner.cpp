@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "pilot_files.h"
 #include "app/command_line.h"
 #include "app/config.h"
 #include "app/main_loop.h"
@@ -50,31 +51,10 @@ bool parseOptions(int argc, char** argv, PlannerOptions& out) {
 }
 
 bool writeConfig(const std::string& folder, const demo_routes::Route& route) {
-    Config settings = DefaultConfig();
-    settings.lastDifficulty = std::int8_t(route.difficulty);
-    settings.playerName.fill(0);
-    std::memcpy(settings.playerName.data(), kPlayerName, sizeof kPlayerName - 1);
-    std::ofstream file(folder + "/" + kConfigFileName, std::ios::binary);
-    file.write(reinterpret_cast<const char*>(&settings), sizeof settings);
-    return bool(file);
+    return pilot_files::writeConfig(folder, route.difficulty, kPlayerName);
 }
 
-// "COUNT MASK" lines, one per run of equal masks.
-class ScriptRecorder {
-public:
-    void add(std::uint32_t mask) {
-        if (!runs_.empty() && runs_.back().mask == mask) ++runs_.back().frames;
-        else runs_.push_back({1, mask});
-    }
-    bool save(const std::string& path) const {
-        std::ofstream file(path);
-        for (const auto& run : runs_) file << run.frames << ' ' << std::hex << run.mask << std::dec << '\n';
-        return bool(file);
-    }
-
-private:
-    std::vector<platform::ScriptStep> runs_;
-};
+using pilot_files::ScriptRecorder;
 
 int plan(const PlannerOptions& options, const demo_routes::Route& route) {
     CommandLine game;
