@@ -125,7 +125,14 @@ check() {
     step "building the packages (nocheck, $JOBS jobs)"
     build_packages nocheck
     step "lintian"
-    lintian -I --fail-on error,warning "$SCRATCH"/kesmaru_*.changes
+    # Not as root, which lintian advises against.
+    if [ "$(id -u)" -eq 0 ]; then
+        mkdir -p "$SCRATCH/lintian-home" && chown nobody:nogroup "$SCRATCH/lintian-home"
+        setpriv --reuid=nobody --regid=nogroup --clear-groups env HOME="$SCRATCH/lintian-home" \
+            lintian -I --fail-on error,warning "$SCRATCH"/kesmaru_*.changes
+    else
+        lintian -I --fail-on error,warning "$SCRATCH"/kesmaru_*.changes
+    fi
     echo "lintian: no error, no warning"
 
     step "installing"
