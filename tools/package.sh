@@ -10,6 +10,9 @@
 # The packages are built in a scratch folder (dpkg-buildpackage writes into the
 # parent of the tree), which is removed at the end. JOBS sets the parallel jobs.
 set -eu
+# The packages' files and the scratch folder must be readable by the user
+# the checks run as, whatever the caller's umask.
+umask 022
 cd "$(dirname "$0")/.."
 SOURCE=$(pwd)
 JOBS=${JOBS:-$(nproc)}
@@ -63,7 +66,13 @@ build_packages() {
     debian/check-tree
     SCRATCH=$(mktemp -d "${TMPDIR:-/tmp}/kesmaru-packages.XXXXXX")
     chmod 755 "$SCRATCH"
-    git archive --format=tar --prefix=kesmaru/ HEAD | tar -x -C "$SCRATCH"
+    if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+        git archive --format=tar --prefix=kesmaru/ HEAD | tar -x -C "$SCRATCH"
+    else
+        # An unpacked source without git: the tree as it is, build folders left out.
+        mkdir "$SCRATCH/kesmaru"
+        tar -c --exclude='./build*' --exclude='./obj-*' . | tar -x -C "$SCRATCH/kesmaru"
+    fi
     options="parallel=$JOBS${profile:+ $profile}"
     (cd "$SCRATCH/kesmaru" && DEB_BUILD_OPTIONS="$options" dpkg-buildpackage -us -uc -b ${profile:+-P"$profile"})
     ls "$SCRATCH"/kesmaru_*.deb "$SCRATCH"/kesmaru-data_*.deb >/dev/null
