@@ -47,7 +47,7 @@ class CheckTree(unittest.TestCase):
     def test_a_committed_tree_passes_and_so_do_ignored_build_folders(self):
         self.commit_all()
         for ignored in ("build/game/log.txt", "obj-x86_64-linux-gnu/Makefile", "debian/kesmaru/usr/games/kesmaru",
-                        "debian/files", "tools/__pycache__/x.pyc"):
+                        "debian/files", "debian/kesmaru.debhelper.log", "tools/__pycache__/x.pyc"):
             write(os.path.join(self.tree, ignored))
         done = self.check()
         self.assertEqual((done.returncode, done.stderr), (0, ""))
