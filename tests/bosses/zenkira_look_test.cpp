@@ -223,7 +223,7 @@ TEST_F(ZenkiraLook, TheAdvancingBeamIsDrawnWhereItHits) {
 TEST_F(ZenkiraLook, TheQuickDrawFlashesTheFieldThenCutsAcrossIt) {
     startPlay(2);
     const double line = player->CentreY();
-    placeFor(*boss_, 440, line + 48, ZenkiraQuickDraw);
+    placeFor(*boss_, 438, line + 48, ZenkiraQuickDraw);  // where her walk to the right edge ends
     // Reflecting wedges on her path, as a fight leaves them.
     for (int i = 0; i < 8; ++i) {
         auto* wedge = new CHansya(80 + 40 * i, line - 5, 0, 0.01, nullptr, TamaWedge);
@@ -239,7 +239,7 @@ TEST_F(ZenkiraLook, TheQuickDrawFlashesTheFieldThenCutsAcrossIt) {
     EXPECT_GE(standsOut(240, 60, 6), 30) << "the slow-motion flash covers the field";
     playUntil(*boss_, ZenkiraCut, 6);
     save("zenkira_quickdraw_cut.bmp");
-    EXPECT_EQ(boss_->m_x, 40);
+    EXPECT_EQ(boss_->m_x, 42) << "the mirrored x, her cell at the left edge";
     ASSERT_NE(boss_->m_slashLaser, nullptr);
     for (int x : {120, 240, 360}) EXPECT_GE(standsOut(x, line, 2), 60) << "the cutting line at " << x;
     EXPECT_TRUE(bulletsOf<CHansya>().empty()) << "every wedge on her path shattered";

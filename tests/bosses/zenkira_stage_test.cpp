@@ -155,7 +155,7 @@ struct FightRecord {
 
 class ZenkiraFight : public ZenkiraStage, public ::testing::WithParamInterface<int> {
 protected:
-    static constexpr int kPasses = 3000;
+    static constexpr int kPasses = 6000;
 
     // The counters a run leaves in the game state that the next stage start keeps.
     void freshRun() {
