@@ -156,6 +156,11 @@ struct WeightCase {
     int ringsWeight;  // attack 11
 };
 
+void PrintTo(const WeightCase& c, std::ostream* out) {
+    *out << "difficulty " << c.difficulty << ", sweepable " << c.sweepable << ", beamWeight " << c.beamWeight
+         << ", ringsWeight " << c.ringsWeight;
+}
+
 class ZenkiraWeights : public ZenkiraChoice, public ::testing::WithParamInterface<WeightCase> {};
 
 TEST_P(ZenkiraWeights, TheSwordAttacksAreWeightedByTheBulletsOnTheGround) {
@@ -309,6 +314,10 @@ struct WallCase {
     double startY;
     double endY;
 };
+
+void PrintTo(const WallCase& c, std::ostream* out) {
+    *out << "rules " << c.rules << ", startY " << c.startY << ", endY " << c.endY;
+}
 
 class DoubleOutOfWalls : public ZenkiraChoice, public ::testing::WithParamInterface<WallCase> {};
 

@@ -70,6 +70,10 @@ struct WaitCase {
     int flyPercent;
 };
 
+void PrintTo(const WaitCase& c, std::ostream* out) {
+    *out << "difficulty " << c.difficulty << ", frames " << c.frames << ", flyPercent " << c.flyPercent;
+}
+
 class PhantomWait : public PhantomTest, public ::testing::WithParamInterface<WaitCase> {};
 
 TEST_P(PhantomWait, AfterItsWaitItFliesUpOrShootsByOneDraw) {
@@ -142,6 +146,10 @@ struct BarrageCase {
     int aimed;
 };
 
+void PrintTo(const BarrageCase& c, std::ostream* out) {
+    *out << "difficulty " << c.difficulty << ", fan " << c.fan << ", aimed " << c.aimed;
+}
+
 class PhantomBarrage : public PhantomTest, public ::testing::WithParamInterface<BarrageCase> {};
 
 TEST_P(PhantomBarrage, ASwingingFanAndRareAimedBulletsForSixHundredFrames) {
@@ -203,6 +211,10 @@ struct ShotCase {
     int every;
     double speed;
 };
+
+void PrintTo(const ShotCase& c, std::ostream* out) {
+    *out << "difficulty " << c.difficulty << ", every " << c.every << ", speed " << c.speed;
+}
 
 class PhantomShots : public PhantomTest, public ::testing::WithParamInterface<ShotCase> {};
 

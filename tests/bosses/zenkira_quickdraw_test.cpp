@@ -172,6 +172,10 @@ struct ShardCase {
     int shards;
 };
 
+void PrintTo(const ShardCase& c, std::ostream* out) {
+    *out << "difficulty " << c.difficulty << ", shards " << c.shards;
+}
+
 class QuickDrawShatters : public QuickDrawTest, public ::testing::WithParamInterface<ShardCase> {};
 
 TEST_P(QuickDrawShatters, ReflectingBulletsOnHerPathShatterIntoRedShards) {
