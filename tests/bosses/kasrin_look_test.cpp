@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@
 #include "app/game_mode.h"
 #include "app/input.h"
 #include "boss_stage_fixture.h"
+#include "bosses/kasrin_last.h"
+#include "platform/image.h"
 #include "kasrin_fixture.h"
 #include "objects/enemy_factory.h"
 #include "objects/player.h"
@@ -213,6 +216,76 @@ TEST_F(KasrinLook, TheIntruderBlastsTheDoorWarnsAndDashes) {
     EXPECT_EQ(intruder.GetAnim().currentName().substr(0, 5), "LeftK");
     EXPECT_TRUE(intruder.GetAnim().flip()) << "mirrored to face her beam on the right";
     EXPECT_GT(luma(pixel(400, int(intruder.CentreY()))), luma(groundAt(400, int(intruder.CentreY()))) + 25);
+}
+
+// --- The warning marks above the barrier gauge ---
+
+// Pixels of the 70 x 20 warning picture (the digit font's area at 100, 25) that the
+// screen shows with the mark centred on (x, y), and how many the picture has.
+struct MarkPixels {
+    int shown = 0, opaque = 0;
+};
+MarkPixels markPixels(int x, int y) {
+    MarkPixels count;
+    const platform::Surface* font = platform::imageSurface(game->images.digitFont);
+    if (!font) return count;
+    for (int row = 0; row < 20; ++row)
+        for (int column = 0; column < 70; ++column) {
+            const std::uint32_t mark = font->row(25 + row)[100 + column];
+            if ((mark >> 24) == 0) continue;
+            ++count.opaque;
+            const std::uint32_t seen = platform::screen().row(y - 10 + row)[x - 35 + column];
+            count.shown += (seen & 0xFFFFFF) == (mark & 0xFFFFFF);
+        }
+    return count;
+}
+
+// The barrier gauge covers the bottom edge's right part (340-480 x 446-478) while the
+// player is not in that corner: every pixel of each mark shows all the same.
+TEST_F(KasrinLook, WarningMarksShowAboveTheBarrierGauge) {
+    struct MarkCase {
+        const char* what;
+        std::function<void()> place;
+        std::vector<int> xs;  // the marks' middles on the bottom edge (y 470)
+    };
+    const MarkCase cases[] = {
+        {"the intruder's warning under the player",
+         [] {
+             auto* intruder = new CKasrinEx();
+             ASSERT_TRUE(AddEnemy(intruder, 400, 600, ""));
+             intruder->m_state = IntruderDashing;
+             intruder->m_stateTimer = 0;
+             intruder->m_dashSide = DashUp;  // from below, where she is
+         },
+         {400}},
+        {"the last boss's finale marks",
+         [] {
+             auto* witch = new CKasrinLast();
+             ASSERT_TRUE(AddEnemy(witch, 240, kLastFinaleY, "0"));
+             witch->m_state = LastFinaleApproach;
+             witch->m_stateTimer = 0;
+             witch->m_vx = witch->m_vy = 0;  // at her point: the marks blink
+         },
+         {40, 120, 200, 280, 360, 440}},
+    };
+    for (const MarkCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        startPlay(lookStage("stage1.png", ""), 1);
+        player->m_x = 400;  // above the gauge's corner: the gauge stays up
+        player->m_y = 430;
+        passes(60);
+        ASSERT_EQ(state_.gaugeSlide, 0) << "the gauge is shown";
+        c.place();
+        pass(false);  // the set-up: the marks blink from the next frame on
+        pass(true);
+        save("warning_marks.bmp");
+        for (int x : c.xs) {
+            const MarkPixels mark = markPixels(x, 470);
+            ASSERT_GT(mark.opaque, 100);
+            EXPECT_EQ(mark.shown, mark.opaque) << "the mark at x " << x;
+        }
+        ClearObjectTables();
+    }
 }
 
 }  // namespace
