@@ -1,6 +1,6 @@
 // What the player sees of the bosses: over a fight on each boss's own stage,
-// from its practice start at every difficulty, every boss, half-phantom and
-// double that is on the field shows its whole sprite cell (the cell as drawn,
+// from its practice start at every difficulty, every boss, half-phantom,
+// double and familiar that is on the field shows its whole sprite cell (the cell as drawn,
 // its bob included); only the dashes that leave the field on purpose may take
 // it past an edge. The ground is cleaned along the way so that the later
 // attacks, the phantom's barrage and the double come too.
@@ -13,6 +13,7 @@
 #include "bosses/kurvela.h"
 #include "bosses/moribel.h"
 #include "bosses/zenkira.h"
+#include "objects/bullet.h"
 #include "objects/object_tables.h"
 #include "steered_fight.h"
 #include "world/stage_map.h"
@@ -44,6 +45,7 @@ struct CellWatch {
     std::set<int> states;     // the boss's states seen
     bool barrage = false;     // the phantom fired from its barrage point
     bool double_ = false;     // the phantom became her double
+    int familiars = 0;        // passes with Moribel's familiars out
 
     void look(const CGameObject& who, const char* what) {
         ++looks;
@@ -51,11 +53,17 @@ struct CellWatch {
         if (box.left >= 0 && box.top >= 0 && box.right <= 480 && box.bottom <= 480) return;
         if (offField++ > 0) return;
         std::ostringstream text;
-        text << what << " in state " << who.m_state << " at pass " << looks << ": cell " << box.left << ","
+        text << what << " in state " << who.m_state << " at look " << looks << ": cell " << box.left << ","
              << box.top << " to " << box.right << "," << box.bottom;
         firstOff = text.str();
     }
 };
+
+bool isFamiliar(const CTama& bullet) {
+    return bullet.m_behavior == moribel::FamiliarFan || bullet.m_behavior == moribel::FamiliarScatter ||
+           bullet.m_behavior == moribel::FamiliarSpiral || bullet.m_behavior == moribel::FamiliarVolley<true> ||
+           bullet.m_behavior == moribel::FamiliarVolley<false>;
+}
 
 // Cleans dirty cells from the top left until the rate is reached, as a quicker broom would.
 void cleanUpTo(int rate) {
@@ -84,6 +92,13 @@ TEST_P(CellsOnField, EveryBossPhantomAndDoubleShowsItsWholeCell) {
             if (auto* moribel = dynamic_cast<const CMoribel*>(enemy.get())) {
                 watch.states.insert(moribel->m_state);
                 watch.look(*moribel, "Moribel");
+                bool familiarsOut = false;
+                for (const auto& bullet : bulletTable) {
+                    if (!bullet || bullet->m_state != 0 || !isFamiliar(*bullet)) continue;
+                    familiarsOut = true;
+                    watch.look(*bullet, "a familiar");
+                }
+                watch.familiars += familiarsOut;
             } else if (auto* kurvela = dynamic_cast<const CKurvela*>(enemy.get())) {
                 watch.states.insert(kurvela->m_state);
                 watch.look(*kurvela, "Kurvela");
@@ -105,6 +120,9 @@ TEST_P(CellsOnField, EveryBossPhantomAndDoubleShowsItsWholeCell) {
     EXPECT_GT(watch.looks, kPasses - 500);
     EXPECT_EQ(watch.offField, 0) << watch.offField << " cells partly off the field; the first: " << watch.firstOff;
     EXPECT_GE(watch.states.size(), 4u) << "she went through several attacks";
+    if (std::string(c.boss) == "Moribel" && c.difficulty == 4) {
+        EXPECT_GT(watch.familiars, 0) << "her familiars came";
+    }
     if (std::string(c.boss) == "Zenkira") {
         EXPECT_TRUE(watch.double_) << "the phantom took her shape";
         EXPECT_TRUE(watch.barrage) << "the phantom flew up to its barrage point and fired";
