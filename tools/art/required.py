@@ -168,3 +168,26 @@ STAFF_BANDS = (
     (2, 120, 32, 32, 30, 2), (2, 150, 32, 32, 30, 5), (2, 180, 32, 32, 30, 4), (2, 210, 32, 32, 30, 4),
     (2, 240, 32, 32, 30, 4), (2, 270, 32, 32, 30, 10), (2, 300, 32, 32, 30, 9), (2, 330, 32, 32, 30, 6),
 )
+
+# How the game draws each bullet kind: (sheet, names or None for every row, blend, strength).
+# Kinds fading in pass through weaker blends; they are checked as they end up.
+# The "magic" rows of the circle sheet are harmless hollow rings and are left out.
+BULLET_DRAWS = (
+    ("img/tama/tama_12", None, "none", 255),
+    ("img/tama/bullet6", None, "none", 255),
+    ("img/tama/circle", BULLET_COLOURS, "none", 255),
+    ("img/tama/littlestar", None, "none", 255),   # the witch's burst keeps the sheet's blend
+    ("img/tama/littlestar", None, "add", 255),
+    ("img/tama/big", None, "none", 255),
+    ("img/tama/big", ("red",), "add", 128),       # Kurvela's red spread
+    ("img/tama/big", None, "add", 255),           # Moribel's blooms once grown
+    ("img/tama/star", None, "add", 255),
+    ("img/tama/middle", None, "none", 255),
+    ("img/tama/kusabi", None, "none", 255),
+    ("img/dtama/dtama", None, "none", 255),
+)
+# The three passes of a beam: (size factor, blend, strength, tinted by the beam colour).
+BEAM_PASSES = ((1.2, "alpha", 96, True), (0.8, "alpha", 196, False), (0.8, "add", 96, False))
+BEAM_TINTS = ((255, 255, 255), (255, 0, 0), (0, 255, 0), (0, 0, 255), (255, 255, 128), (0, 0, 0))
+# Scenery drawn over a stage's own background keeps that stage's floor.
+SCENERY_OVER = {"kurvelaback_2.bmp": "stage6_kurvela.png"}
