@@ -109,6 +109,7 @@ SINGLE_IMAGES = {
     "img/circle_kasrin.bmp": (KEY_YELLOW, ("range", 150, 170, 140, 160), ()),
     "img/yajirushi.bmp": (KEY_YELLOW, ("min", 16, 16), ()),
     "img/hit3.png": (KEY_YELLOW, ("range", 40, 120, 40, 120), ()),
+    "img/hitmark.png": (KEY_YELLOW, ("range", 7, 15, 7, 15), ()),
     "img/stage/door.bmp": (KEY_YELLOW, ("min", 64, 80), ()),
     "img/stage/kurvelaback_2.bmp": (KEY_YELLOW, ("exact", 480, 480), ()),
     "img/stage/tsutsuji.bmp": (KEY_WHITE, ("exact", 80, 48), ()),
