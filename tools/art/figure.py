@@ -38,6 +38,9 @@ class Figure:
         self.lw = 1.0 / px  # one pixel in units
         self.line = look.get("line", P.INK)
         self.lift_l, self.lift_r, self.bob, self.swing = walk_offsets(t)
+        self.breath = 0.0  # 0..1: the upper body sinks a little as she breathes out
+        self.reel = 0      # damage: 0 thrown back, 1 doubled up clutching her head
+        self.cheer = 2     # victory: 0 crouching to jump, 1 in the air, 2 landed, broom held high
 
     # --- parts ---
     def legs(self):
@@ -108,12 +111,18 @@ class Figure:
                 return [((0.02, -0.5), (0.08, -0.78))]
             return [((0.0, -0.5), (0.07 * sw, -0.32))]
         if pose == "victory":
-            return [((-0.12, -0.5), (-0.22, -0.74)), ((0.12, -0.5), (0.2, -0.36))]
+            if self.cheer == 0:
+                return [((-0.12, -0.5), (-0.06, -0.4)), ((0.12, -0.5), (0.06, -0.42))]
+            if self.cheer == 1:
+                return [((-0.12, -0.5), (-0.22, -0.78)), ((0.12, -0.5), (0.24, -0.76))]
+            return [((-0.12, -0.5), (-0.22, -0.74)), ((0.12, -0.5), (0.21, -0.44))]
         if pose in ("pray", "barrier"):
             return [((-0.12, -0.5), (-0.02, -0.47)), ((0.12, -0.5), (0.02, -0.47))]
         if pose == "sweep":
             return [((-0.12, -0.5), (-0.02, -0.40)), ((0.12, -0.5), (0.08, -0.34))]
         if pose == "damage":
+            if self.reel:
+                return [((-0.12, -0.5), (-0.15, -0.76)), ((0.12, -0.5), (0.15, -0.76))]
             return [((-0.12, -0.5), (-0.24, -0.6)), ((0.12, -0.5), (0.24, -0.6))]
         if pose == "cast":
             return [((-0.12, -0.5), (-0.18, -0.36)), ((0.12, -0.5), (0.22, -0.56))]
@@ -207,7 +216,7 @@ class Figure:
         hy = HEAD_Y
         eye = look.get("eyes", (120, 60, 50))
         mood = getattr(self, "mood", None)
-        closed = self.pose in ("victory",) or mood == "happy" or look.get("eyes_closed")
+        closed = (self.pose == "victory" and self.cheer > 0) or mood == "happy" or look.get("eyes_closed")
         pain = self.pose == "damage"
         gaze = getattr(self, "gaze", 0.0)
         eyes = (-0.075, 0.075) if dx == 0 else (0.11,)
@@ -281,23 +290,35 @@ class Figure:
         ctx.save()
         ctx.translate(0, self.bob)
         if self.pose == "damage":
-            ctx.rotate(-0.12)
+            ctx.rotate(0.1 if self.reel else -0.12)
+        if self.pose == "victory" and self.cheer == 0:
+            ctx.scale(1.04, 0.94)  # knees bent, about to jump
+        elif self.pose == "victory" and self.cheer == 1:
+            ctx.translate(0, -0.05)
         back = self.view == "back"
+        sink = 0.022 * self.breath
+
+        def upper(part):  # the parts above the waist move with her breath
+            ctx.save()
+            ctx.translate(0, sink)
+            part()
+            ctx.restore()
+
         self.extras("back")
         if not back:
-            self.hair_back()
+            upper(self.hair_back)
         self.legs()
         if back:
-            self.arms()
+            upper(self.arms)
         self.skirt()
-        self.torso()
+        upper(self.torso)
         if not back:
-            self.arms()
-        self.extras("body")
-        self.head()
+            upper(self.arms)
+        upper(lambda: self.extras("body"))
+        upper(self.head)
         if back:
-            self.hair_back()
-        self.extras("front")
+            upper(self.hair_back)
+        upper(lambda: self.extras("front"))
         ctx.restore()
 
 
