@@ -116,7 +116,8 @@ def tomeri_broom(fig, layer):
 
 TOMERI = {"hair": P.TOMERI_HAIR, "top": P.SHRINE_WHITE, "skirt": P.SHRINE_RED, "sleeve": P.SHRINE_WHITE,
           "big_sleeves": True, "legs": P.SHRINE_WHITE, "shoes": (150, 40, 40), "hair_style": "long",
-          "collar": P.SHRINE_RED, "eyes": (170, 60, 50), "extras": (tomeri_bow, tomeri_broom)}
+          "collar": P.SHRINE_RED, "eyes": (170, 60, 50), "back_bow": P.SHRINE_RED,
+          "extras": (tomeri_bow, tomeri_broom)}
 
 
 def tomeri_frame(ctx, view, t=None, pose="stand", sweep=0.0, glow=0.0, breath=0.0, reel=0, cheer=2):

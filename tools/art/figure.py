@@ -160,7 +160,9 @@ class Figure:
         ctx, look = self.ctx, self.look
         style = look.get("hair_style", "long")
         hair = look["hair"]
-        if style == "long":
+        if style == "long" and self.view == "back":
+            self.long_hair_from_behind(hair, look.get("hair_len", -0.36))
+        elif style == "long":
             length = look.get("hair_len", -0.36)
             x = 0.03 if self.view == "side" else 0.0
             w = 0.18 if self.view == "side" else 0.21
@@ -173,6 +175,45 @@ class Figure:
             for sign in (-1, 1):
                 ellipse(ctx, sign * 0.24, HEAD_Y + 0.17, 0.07, 0.17)
                 _outlined(ctx, P.shade(hair, 0.9), self.line, self.lw)
+
+    def long_hair_from_behind(self, hair, length):
+        """Long hair seen from behind: narrower than the shoulders, ending in locks, with a shine,
+        so the back reads as a figure and not as a slab of one colour."""
+        ctx = self.ctx
+        w = 0.19
+        ctx.move_to(-w, HEAD_Y)
+        ctx.curve_to(-w - 0.02, length + 0.16, -w * 0.75, length + 0.06, -w * 0.6, length + 0.02)
+        for k in range(1, 7):  # the ragged ends of the locks
+            x = -w * 0.6 + k * w * 0.2
+            ctx.line_to(x - w * 0.1, length + (0.0 if k % 2 else 0.045))
+        ctx.curve_to(w * 0.75, length + 0.06, w + 0.02, length + 0.16, w, HEAD_Y)
+        ctx.close_path()
+        _outlined(ctx, P.shade(hair, 0.85), self.line, self.lw)
+        set_colour(ctx, P.shade(hair, 0.68))
+        ctx.set_line_width(self.lw)
+        for dx in (-0.09, 0.0, 0.09):  # the parting of the locks
+            ctx.move_to(dx * 0.6, HEAD_Y + 0.05)
+            ctx.curve_to(dx, HEAD_Y + 0.2, dx * 1.2, length + 0.2, dx * 1.1, length + 0.04)
+            ctx.stroke()
+        ctx.move_to(-w * 0.7, HEAD_Y - 0.04)  # the shine across the crown
+        ctx.curve_to(-w * 0.3, HEAD_Y - 0.1, w * 0.3, HEAD_Y - 0.1, w * 0.7, HEAD_Y - 0.04)
+        set_colour(ctx, P.shade(hair, 1.25), 0.8)
+        ctx.set_line_width(0.025)
+        ctx.stroke()
+
+    def back_bow(self):
+        """The bow of the apron strings or of the sash, tied at the small of the back."""
+        colour = self.look.get("apron") or self.look.get("sash") or self.look.get("back_bow")
+        if self.view != "back" or colour is None:
+            return
+        ctx = self.ctx
+        for sign in (-1, 1):
+            polygon(ctx, [(0, -0.43), (sign * 0.11, -0.48), (sign * 0.1, -0.37)])
+            _outlined(ctx, colour, self.line, self.lw)
+            polygon(ctx, [(sign * 0.01, -0.42), (sign * 0.06, -0.3), (sign * 0.02, -0.31)])
+            _outlined(ctx, colour, self.line, self.lw)
+        ellipse(ctx, 0, -0.43, 0.03, 0.028)
+        _outlined(ctx, P.shade(colour, 0.85), self.line, self.lw)
 
     def head(self):
         ctx, look = self.ctx, self.look
@@ -318,6 +359,7 @@ class Figure:
         upper(self.head)
         if back:
             upper(self.hair_back)
+            upper(self.back_bow)
         upper(lambda: self.extras("front"))
         ctx.restore()
 
