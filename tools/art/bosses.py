@@ -73,6 +73,7 @@ def hair_ribbon(colour):
 
 KASRIN = {"hair": P.KASRIN_HAIR, "top": P.KASRIN_BLACK, "skirt": P.KASRIN_BLACK, "apron": (244, 244, 236),
           "legs": (60, 52, 66), "shoes": (40, 30, 30), "hair_style": "long", "eyes": (200, 150, 40),
+          "eye_shape": "sharp", "mouth": "grin", "brows": "proud",
           "extras": (witch_hat(P.KASRIN_BLACK, P.KASRIN_YELLOW),)}
 
 
@@ -146,6 +147,7 @@ def build_kasrin_h():
 
 FRIZEL = {"hair": P.FRIZEL_HAIR, "top": P.FRIZEL_BLUE, "skirt": P.FRIZEL_BLUE, "legs": (236, 244, 252),
           "shoes": (60, 90, 150), "hair_style": "bob", "eyes": (60, 120, 200), "collar": (250, 250, 250),
+          "eye_shape": "big", "mouth": "smug", "brows": "proud",
           "extras": (fairy_wings, hair_ribbon((40, 90, 200)))}
 
 
@@ -179,6 +181,7 @@ def puppet_strings(fig, layer):
 
 PELUNE = {"hair": P.PELUNE_HAIR, "top": P.PELUNE_BLUE, "skirt": P.PELUNE_BLUE, "apron": (246, 246, 250),
           "legs": (250, 250, 250), "shoes": (80, 60, 60), "hair_style": "bob", "eyes": (60, 90, 180),
+          "eye_shape": "sleepy", "mouth": "small", "brows": "worried",
           "extras": (hair_ribbon((210, 40, 70)), puppet_strings)}
 
 
@@ -265,7 +268,7 @@ def moon_staff(fig, layer):
 
 MORIBEL = {"hair": P.MORIBEL_HAIR, "top": P.MORIBEL_PURPLE, "skirt": P.shade(P.MORIBEL_PURPLE, 0.8),
            "legs": (70, 50, 90), "shoes": (50, 30, 60), "hair_style": "twin",
-           "eyes": (200, 80, 150), "sash": (240, 210, 120), "eye_shape": "sleepy", "mouth": "smug",
+           "eyes": (200, 80, 150), "sash": (240, 210, 120), "eye_shape": "sleepy", "mouth": "smug", "brows": "proud",
            "extras": (moon_staff, nightcap((70, 60, 140), (250, 226, 120)), familiar_orb)}
 
 
@@ -335,6 +338,7 @@ def ghost_companion(fig, layer):
 
 ZENKIRA = {"hair": P.ZENKIRA_HAIR, "top": (244, 246, 240), "skirt": P.ZENKIRA_GREEN, "legs": (240, 240, 236),
            "shoes": (50, 60, 50), "hair_style": "bob", "eyes": (60, 110, 80), "sleeve": (244, 246, 240),
+           "eye_shape": "sharp", "mouth": "flat", "brows": "stern",
            "collar": P.ZENKIRA_GREEN, "line": (34, 40, 38),
            "extras": (ghost_companion, hair_ribbon((30, 30, 30)), katana)}
 
@@ -403,6 +407,7 @@ def star_tiara(fig, layer):
 
 KURVELA = {"hair": P.KURVELA_HAIR, "top": P.KURVELA_TEAL, "skirt": P.shade(P.KURVELA_TEAL, 0.85), "legs": (40, 60, 70),
            "shoes": (30, 30, 40), "hair_style": "long", "hair_len": -0.2, "eyes": (220, 180, 80),
+           "eye_shape": "sleepy", "mouth": "smile", "brows": "soft",
            "skirt_hem": 0.2, "hem_y": -0.08, "extras": (starry_cape, star_tiara)}
 
 

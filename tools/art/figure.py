@@ -9,6 +9,7 @@ import math
 
 import cairo
 
+import features
 import palette as P
 from canvas import ellipse, polygon, set_colour
 
@@ -120,6 +121,8 @@ class Figure:
             return [((-0.12, -0.5), (-0.02, -0.47)), ((0.12, -0.5), (0.02, -0.47))]
         if pose == "sweep":
             return [((-0.12, -0.5), (-0.02, -0.40)), ((0.12, -0.5), (0.08, -0.34))]
+        if pose == "startled":  # hands flying up beside the face
+            return [((-0.12, -0.5), (-0.22, -0.66)), ((0.12, -0.5), (0.22, -0.66))]
         if pose == "damage":
             if self.reel:
                 return [((-0.12, -0.5), (-0.15, -0.76)), ((0.12, -0.5), (0.15, -0.76))]
@@ -253,72 +256,7 @@ class Figure:
             _outlined(ctx, hair, self.line, self.lw)
 
     def face(self, dx):
-        ctx, look = self.ctx, self.look
-        hy = HEAD_Y
-        eye = look.get("eyes", (120, 60, 50))
-        mood = getattr(self, "mood", None)
-        closed = (self.pose == "victory" and self.cheer > 0) or mood == "happy" or look.get("eyes_closed")
-        pain = self.pose == "damage"
-        gaze = getattr(self, "gaze", 0.0)
-        eyes = (-0.075, 0.075) if dx == 0 else (0.11,)
-        for ex in eyes:
-            x = ex + (0 if dx == 0 else 0.0)
-            if pain:
-                ctx.set_line_width(self.lw * 1.4)
-                set_colour(ctx, P.INK)
-                ctx.move_to(x - 0.03, hy + 0.0)
-                ctx.line_to(x + 0.03, hy + 0.03)
-                ctx.line_to(x - 0.03, hy + 0.06)
-                ctx.stroke()
-            elif closed:
-                ctx.set_line_width(self.lw * 1.4)
-                set_colour(ctx, P.INK)
-                ctx.arc(x, hy + 0.04, 0.03, math.pi * 1.1, math.pi * 1.9)
-                ctx.stroke()
-            else:
-                ellipse(ctx, x, hy + 0.035, 0.034 if dx == 0 else 0.028, 0.048)
-                set_colour(ctx, P.INK)
-                ctx.fill()
-                big = 1.0 if mood != "surprised" else 0.7
-                ellipse(ctx, x + gaze, hy + 0.045, (0.024 if dx == 0 else 0.02) * big, 0.032 * big)
-                set_colour(ctx, eye)
-                ctx.fill()
-                ellipse(ctx, x - 0.01 + gaze, hy + 0.02, 0.012, 0.014)
-                set_colour(ctx, P.EYE_WHITE)
-                ctx.fill()
-                if mood == "angry":  # brows slanting down to the middle
-                    inner = -1 if x > 0 else 1
-                    ctx.move_to(x - inner * 0.04, hy - 0.04)
-                    ctx.line_to(x + inner * 0.03, hy - 0.015)
-                    set_colour(ctx, P.INK)
-                    ctx.set_line_width(self.lw * 2)
-                    ctx.stroke()
-        cheek_x = (-0.11, 0.11) if dx == 0 else (0.12,)
-        for cx in cheek_x:
-            ellipse(ctx, cx, hy + 0.1, 0.028, 0.014)
-            set_colour(ctx, P.CHEEK, 0.7)
-            ctx.fill()
-        mx = 0.0 if dx == 0 else 0.15
-        set_colour(ctx, P.INK)
-        ctx.set_line_width(self.lw)
-        if mood == "surprised":
-            ellipse(ctx, mx, hy + 0.13, 0.022, 0.03)
-            ctx.fill()
-        elif mood == "happy":
-            ctx.arc(mx, hy + 0.1, 0.035, 0.1, math.pi - 0.1)
-            ctx.close_path()
-            set_colour(ctx, (170, 60, 70))
-            ctx.fill()
-        elif mood == "angry":
-            ctx.move_to(mx - 0.025, hy + 0.13)
-            ctx.line_to(mx + 0.025, hy + 0.12)
-            ctx.stroke()
-        elif pain or self.pose in ("cast", "slash"):
-            ellipse(ctx, mx, hy + 0.13, 0.018, 0.014)
-            ctx.fill()
-        else:
-            ctx.arc(mx, hy + 0.1, 0.025, math.pi * 0.2, math.pi * 0.8)
-            ctx.stroke()
+        features.draw_face(self, dx)
 
     def extras(self, layer):
         for extra in self.look.get("extras", ()):
