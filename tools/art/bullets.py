@@ -136,18 +136,57 @@ def wings(ctx, colour, flap):
         ctx.fill()
 
 
-def item(ctx, colour, label, spin):
+def charm(ctx, colour, turn):
+    """A shrine charm (an omamori pouch on its cord); turn 0..1 swings it and moves its glint."""
     rim, core = P.BULLET[colour]
-    w = 8 * abs(math.cos(spin)) + 2
-    ctx.rectangle(10 - w, 2, 2 * w, 16)
-    set_colour(ctx, P.shade(rim, 0.6))
-    ctx.fill()
-    ctx.rectangle(11 - w, 3, 2 * w - 2, 14)
+    ctx.translate(10, 11)
+    ctx.rotate(0.16 * math.sin(2 * math.pi * turn))
+    ctx.move_to(-5, 7)  # the pouch, its top folded to a point
+    ctx.line_to(-5, -3)
+    ctx.curve_to(-5, -6, -2, -7, 0, -8)
+    ctx.curve_to(2, -7, 5, -6, 5, -3)
+    ctx.line_to(5, 7)
+    ctx.close_path()
     set_colour(ctx, rim)
+    ctx.fill_preserve()
+    set_colour(ctx, P.shade(rim, 0.35))
+    ctx.set_line_width(1.2)
+    ctx.stroke()
+    ctx.rectangle(-4.4, -3.4, 8.8, 2.2)  # the brocade band
+    set_colour(ctx, P.UI_GOLD)
     ctx.fill()
-    if w > 6 and label:
-        text(ctx, label, 10, 15, 12 if len(label) == 1 else 8, core, anchor="centre", outline=P.shade(rim, 0.4),
-             outline_width=1.5)
+    polygon(ctx, [(0, 0), (2.4, 2.6), (0, 5.2), (-2.4, 2.6)])  # the crest
+    set_colour(ctx, core)
+    ctx.fill()
+    ctx.move_to(-1.5, -9.5)  # the cord's loop
+    ctx.curve_to(-2.5, -7, 2.5, -7, 1.5, -9.5)
+    set_colour(ctx, P.UI_GOLD)
+    ctx.set_line_width(1.2)
+    ctx.stroke()
+    gx = -3 + 6 * turn
+    ctx.move_to(gx - 0.6, -1)
+    ctx.line_to(gx + 0.6, 5)
+    set_colour(ctx, (255, 255, 255), 0.7)
+    ctx.set_line_width(1.0)
+    ctx.stroke()
+
+
+def fallen_leaf(ctx, turn):
+    """What an empty sweep leaves: a dry leaf, worth a speck of gauge."""
+    ctx.translate(10, 10)
+    ctx.rotate(0.5 + 0.5 * turn)
+    ctx.move_to(-7, 0)
+    ctx.curve_to(-3, -6, 4, -5, 7, 0)
+    ctx.curve_to(4, 5, -3, 6, -7, 0)
+    ctx.close_path()
+    set_colour(ctx, (176, 150, 104))
+    ctx.fill_preserve()
+    set_colour(ctx, (82, 62, 40))
+    ctx.set_line_width(1.0)
+    ctx.stroke()
+    ctx.move_to(-8, 0)
+    ctx.line_to(6, 0)
+    ctx.stroke()
 
 
 def spark(ctx, phase):
@@ -167,25 +206,34 @@ def spark(ctx, phase):
 def build_points():
     sheet = Sheet("img/tama/point")
     sheet.add_run("baz", (9, 9, 9, 9), lambda c, i, n: spark(c, i / n))
-    sheet.add_run("suka", (8, 8), lambda c, i, n: item(c, "gray", "", i * 0.6))
+    sheet.add_run("suka", (8, 8), lambda c, i, n: fallen_leaf(c, i))
+    # Charms, their colour rising with the chain level from blue to red.
     # the level-1 item is one held row: "1" would otherwise run on into "1up"
-    sheet.add("1", 10000, lambda c: item(c, "blue", "1", 0.0))
+    sheet.add("1", 10000, lambda c: charm(c, "blue", 0.25))
     sheet.add_run("1up", (8, 8), lambda c, i, n: one_up(c, i))
     for level, colour in zip(range(2, 7), ("aqua", "green", "yellow", "orange", "red")):
-        sheet.add_run(str(level), (8, 8), lambda c, i, n, l=level, col=colour: item(c, col, str(l), i * 0.5))
+        sheet.add_run(str(level), (8, 8), lambda c, i, n, col=colour: charm(c, col, 0.25 + 0.5 * i))
     sheet.write()
 
 
 def one_up(ctx, i):
-    ctx.move_to(10, 18)
-    ctx.curve_to(-2, 8, 4, -2, 10, 5)
-    ctx.curve_to(16, -2, 22, 8, 10, 18)
-    set_colour(ctx, (230, 40, 60) if i == 0 else (250, 90, 110))
+    """An extra life: the side panel's life bow, larger, with a glint that comes and goes."""
+    for sign in (-1, 1):
+        polygon(ctx, [(10, 10), (10 + sign * 9, 2.5), (10 + sign * 9, 17.5)])
+        set_colour(ctx, P.SHRINE_RED)
+        ctx.fill_preserve()
+        set_colour(ctx, (90, 10, 20))
+        ctx.set_line_width(1.0)
+        ctx.stroke()
+    ellipse(ctx, 10, 10, 3.2, 3.2)
+    set_colour(ctx, P.SHRINE_WHITE)
     ctx.fill_preserve()
-    set_colour(ctx, (120, 10, 30))
-    ctx.set_line_width(1.0)
+    set_colour(ctx, (90, 10, 20))
     ctx.stroke()
-    text(ctx, "1UP", 10, 13, 7, (255, 250, 240), anchor="centre")
+    if i:
+        ellipse(ctx, 5, 6, 1.4, 1.4)
+        set_colour(ctx, (255, 255, 255))
+        ctx.fill()
 
 
 def dirt_clod(ctx, squash, spin):
