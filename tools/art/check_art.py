@@ -252,6 +252,17 @@ OPAQUE_KEYED = {"img/stage/kurvelaback_2.bmp", "img/rightback2.bmp", "img/title.
     "img/stage/" + bg for bg in required.BACKGROUNDS}
 
 
+def check_title_logo(report, data_dir):
+    rel = "img/title_logo.png"
+    if not os.path.exists(os.path.join(data_dir, rel)):
+        return  # reported as missing
+    rgb, _alpha = load_rgb(os.path.join(data_dir, rel))
+    hidden = ~pixels_of(rgb[:, :required.TITLE_LOGO_OFFSCREEN], required.KEY_YELLOW)
+    if hidden.any():
+        report.add(rel, "art in its first %d columns, which the title draws off the screen"
+                   % required.TITLE_LOGO_OFFSCREEN)
+
+
 def check_all(data_dir):
     report = Report()
     for sheet in required.SHEETS:
@@ -259,6 +270,7 @@ def check_all(data_dir):
     for rel, (key, rule, forbidden) in sorted(required.SINGLE_IMAGES.items()):
         check_single(report, data_dir, rel, key, rule, forbidden)
     check_staff_pictures(report, data_dir)
+    check_title_logo(report, data_dir)
     report.worst_pair = contrast.check_contrast(report, data_dir)
     return report
 

@@ -223,6 +223,7 @@ def stage_doll_shrine(seed, rel):
     ctx.fill()
     ctx.rectangle(152, 90, 97, 57)
     ctx.fill()
+    shrine_window_lattice(ctx)
     for x in range(310, 470, 40):  # festival lanterns on a line
         ellipse(ctx, x, 40, 9, 12)
         set_colour(ctx, (240, 90, 70))
@@ -234,6 +235,33 @@ def stage_doll_shrine(seed, rel):
     ctx.stroke()
     tree(ctx, 450, 440, 30)
     return finish(surf, rel, required.SHRINE_BLACK_AREAS)
+
+
+def shrine_window_lattice(ctx):
+    """The window the sight doll peers out of: a rolled-up bamboo blind and lattice bars.
+
+    The panes between the bars stay pure black (see-through), so the doll shows in them."""
+    x0, y0, x1, y1 = required.SHRINE_WINDOW
+    ctx.rectangle(x0 - 2, y0, x1 - x0 + 4, required.SHRINE_BLIND_ROWS)
+    set_colour(ctx, (196, 164, 104))
+    ctx.fill()
+    set_colour(ctx, (130, 100, 60))
+    ctx.set_line_width(1)
+    for y in (y0 + 1.5, y0 + 3.5):
+        ctx.move_to(x0 - 2, y)
+        ctx.line_to(x1 + 2, y)
+        ctx.stroke()
+    for x in (x0 + 20, x1 - 20):  # the cords holding it up
+        ctx.rectangle(x, y0, 2, required.SHRINE_BLIND_ROWS + 3)
+        set_colour(ctx, P.VERMILION)
+        ctx.fill()
+    for bar in required.SHRINE_BARS:
+        ctx.rectangle(bar, y0, 2, y1 - y0)
+        set_colour(ctx, P.WOOD)
+        ctx.fill()
+    ctx.rectangle(x0 - 4, y1, x1 - x0 + 8, 4)  # the sill
+    set_colour(ctx, P.shade(P.WOOD, 1.2))
+    ctx.fill()
 
 
 def stage_garden(seed, rel):

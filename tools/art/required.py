@@ -96,6 +96,9 @@ LANDED_AFTER_FLIGHT = {"img/dtama/dtama": ("Dtama_normal", "Dtama")}
 
 HOLD = 10000  # a duration of at least this never advances by itself
 
+# The title draws its logo this many pixels left of the screen: those columns must stay empty.
+TITLE_LOGO_OFFSCREEN = 20
+
 # Single pictures: path -> (key or None for alpha pictures, size rule, forbidden colours).
 # size rule: ("exact", w, h), ("min", w, h), ("max", w, h) or ("range", wmin, wmax, hmin, hmax).
 NO_BLUE_GREEN = (KEY_BLUE, KEY_GREEN)
@@ -154,7 +157,21 @@ for _s in range(1, STAGE_TITLE_COUNT + 1):
 # sliding door may hold black, in its doorway and its open window where the sight doll idles.
 BACKGROUNDS = ("stage1.png", "stage2.png", "stage3_0.png", "stage4.png", "stage5.png",
                "stage6_kurvela.png", "stage7.png", "stage8.png", "sp_shrine.png", "sp_roll.png", "sp_ranjou.png")
-SHRINE_BLACK_AREAS = ((80, 96, 144, 176), (158, 96, 243, 141))  # (x0, y0, x1, y1), end exclusive
+# (x0, y0, x1, y1), end exclusive. The doorway is the sliding door's; the sight doll wanders
+# the whole window, seen through the panes between the lattice bars, under a rolled-up blind.
+SHRINE_DOORWAY = (80, 96, 144, 176)
+SHRINE_WINDOW = (158, 96, 243, 141)
+SHRINE_BLIND_ROWS = 6
+SHRINE_BARS = (171, 185, 199, 213, 227)  # left columns of the lattice bars, each 2 pixels wide
+
+
+def _window_panes():
+    x0, y0, x1, y1 = SHRINE_WINDOW
+    edges = [x0] + [x for bar in SHRINE_BARS for x in (bar, bar + 2)] + [x1]
+    return tuple((edges[k], y0 + SHRINE_BLIND_ROWS, edges[k + 1], y1) for k in range(0, len(edges), 2))
+
+
+SHRINE_BLACK_AREAS = (SHRINE_DOORWAY,) + _window_panes()
 for _bg in BACKGROUNDS:
     SINGLE_IMAGES["img/stage/" + _bg] = (KEY_BLACK, ("exact", 480, 480), (KEY_BLACK,))
 
