@@ -47,10 +47,10 @@ def build_font():
         glyph(ctx, word, 0, 25 * row, 100, 20, 14, descent=5)
     glyph(ctx, "Point/Next", 0, 300, 100, 20, 14, descent=5)
     glyph(ctx, "Barrier", 0, 325, 100, 20, 14, descent=5)
-    # these two share their line with the value digits, which reach left to x 550 (the
-    # picture's x 63) only past eight digits: the words keep the others' size and stay short of it
-    glyph(ctx, "Chain", 0, 250, 60, 20, 14, descent=5)
-    glyph(ctx, "Bank", 0, 275, 60, 20, 14, descent=5)
+    # these two share their line with the value digits from x 530, so they stay 43 px short;
+    # they keep the other captions' size, "Chain" a little narrowed to fit
+    glyph(ctx, "Chain", 0, 250, 43, 20, 14, descent=5)
+    glyph(ctx, "Bank", 0, 275, 43, 20, 14, descent=5)
     glyph(ctx, "WARNING!", 100, 25, 70, 20, 13, (255, 90, 80))
     tally = ((50, "Clear Bonus"), (75, "Time Bonus"), (100, "Difficulty ×"), (125, "Total"))
     for y, word in tally:
