@@ -252,6 +252,25 @@ OPAQUE_KEYED = {"img/stage/kurvelaback_2.bmp", "img/rightback2.bmp", "img/title.
     "img/stage/" + bg for bg in required.BACKGROUNDS}
 
 
+def check_poses(report, data_dir):
+    """A standing animation whose rows are one picture freezes the character; a pose that
+    copies another animation's rows is no pose of its own."""
+    for base in required.MUST_MOVE:
+        if not os.path.exists(os.path.join(data_dir, base + ".csv")):
+            continue  # reported as a missing frame table
+        runs = {}
+        for name, cell, _key in contrast.load_cells(data_dir, base):
+            runs.setdefault(name, []).append(cell)
+        for name, cells in sorted(runs.items()):
+            if len(cells) > 1 and all(np.array_equal(cells[0], c) for c in cells[1:]):
+                report.add(base + ".png", "the %d rows of %r are one picture: it does not move" % (len(cells), name))
+        for own, other in required.OWN_POSES.get(base, ()):
+            for cell in runs.get(own, ()):
+                if any(np.array_equal(cell, c) for c in runs.get(other, ())):
+                    report.add(base + ".png", "a row of %r copies a row of %r" % (own, other))
+                    break
+
+
 def check_title_logo(report, data_dir):
     rel = "img/title_logo.png"
     if not os.path.exists(os.path.join(data_dir, rel)):
@@ -271,6 +290,7 @@ def check_all(data_dir):
         check_single(report, data_dir, rel, key, rule, forbidden)
     check_staff_pictures(report, data_dir)
     check_title_logo(report, data_dir)
+    check_poses(report, data_dir)
     report.worst_pair = contrast.check_contrast(report, data_dir)
     return report
 

@@ -81,6 +81,11 @@ SHEETS = (
     _sheet("img/staff2", (640, 480), KEY_GREEN, 6, (), holes_ok=("*",)),
 )
 
+# Sheets whose every animation of several rows must move (no two-row animation may repeat
+# one picture), and animations that must be poses of their own, not copies of another's rows.
+MUST_MOVE = ("img/tomeri/tomeri_anime4",)
+OWN_POSES = {"img/tomeri/tomeri_anime4": (("Victory", "FrontWait"), ("Damage", "FrontWait"))}
+
 # Animations that another name extends by prefix: the shorter one must end on a held row
 # placed before the longer names, or it runs on into them.
 HELD_BEFORE_LONGER = {
