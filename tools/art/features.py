@@ -34,8 +34,6 @@ def draw_face(fig, dx):
         set_colour(ctx, P.CHEEK, 0.9 if mood in ("happy", "surprised") else 0.7)
         ctx.fill()
     _mouth(fig, 0.0 if dx == 0 else 0.15, mood, pain)
-    if dx == 0:
-        _mood_mark(fig, mood)
 
 
 def _pained_eye(fig, x):
@@ -146,9 +144,11 @@ def _mouth(fig, mx, mood, pain):
         ctx.stroke()
 
 
-def _mood_mark(fig, mood):
-    """The comic marks of a mood: a cross vein in anger, a drop of sweat in surprise."""
+def draw_mood_mark(fig):
+    """The comic marks of a mood, drawn over the hair: a cross vein in anger, a drop of sweat
+    in surprise."""
     ctx = fig.ctx
+    mood = getattr(fig, "mood", None)
     if mood == "angry":
         x, y = 0.15, HEAD_Y - 0.12
         for a in range(4):

@@ -246,6 +246,7 @@ class Figure:
                 for sign in (-1, 1):  # side locks
                     ellipse(ctx, sign * HEAD_R * 0.92, hy + 0.07, 0.045, 0.11)
                     _outlined(ctx, hair, self.line, self.lw)
+            features.draw_mood_mark(self)
         else:
             self.face(0.09)
             ctx.move_to(HEAD_R * 0.9, hy - 0.02)
