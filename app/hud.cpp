@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/game.h"
+#include "app/hit_marker.h"
 #include "objects/player.h"
 #include "persist/replay.h"
 #include "platform/draw.h"
@@ -106,6 +107,7 @@ void CGame::drawHud(bool force) {
         drawQueue.flushRest(false);
         return;
     }
+    drawHitMarker();
     const int age = player ? player->m_age : 0;
     const int gauge = player ? player->m_gauge : 0;
 
