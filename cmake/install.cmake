@@ -14,6 +14,8 @@ set_property(SOURCE ${CMAKE_SOURCE_DIR}/platform/system_folders.cpp APPEND PROPE
 
 install(TARGETS kesmaru RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/ DESTINATION ${KESMARU_INSTALL_DATADIR})
+# The compiled catalogues (made at build time from po/*.po) beside the content.
+install(DIRECTORY ${GAME_DIR}/locale DESTINATION ${KESMARU_INSTALL_DATADIR})
 install(FILES ${CMAKE_SOURCE_DIR}/dist/kesmaru.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/dist/local.kesmaru.game.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 foreach(size 16 48 256)
