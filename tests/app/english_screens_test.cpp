@@ -14,7 +14,7 @@
 #include "app/main_loop.h"
 #include "platform/font.h"
 #include "platform/text.h"
-#include "support/test_support.h"
+#include "support/bilingual_folder.h"
 
 namespace {
 
@@ -58,11 +58,7 @@ struct Walk {
 };
 
 Walk walk(const char* language) {
-    testsupport::ScratchFolder folder("screens");
-    for (const auto& entry : fs::directory_iterator(testsupport::dataDir()))
-        fs::create_symlink(entry.path(), folder / entry.path().filename().string());
-    fs::create_symlink(testsupport::gameBinary().parent_path() / "locale", folder / "locale");
-    fs::create_directory(folder / "replay");
+    const testsupport::BilingualFolder folder;
     testsupport::writeFile(folder / "walk.txt", walkThroughTheScreens());
 
     CommandLine options;

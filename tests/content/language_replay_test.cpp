@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "support/test_support.h"
+#include "support/bilingual_folder.h"
 
 namespace {
 
@@ -19,25 +19,15 @@ std::string rawField(const std::string& json, const std::string& name) {
     return json.substr(start, json.find_first_of(",}\n", start) - start);
 }
 
-// A game folder of the committed content and the compiled catalogues.
-struct BilingualFolder {
-    testsupport::ScratchFolder folder{"bilingual"};
-    BilingualFolder() {
-        for (const auto& entry : fs::directory_iterator(testsupport::dataDir()))
-            fs::create_symlink(entry.path(), folder / entry.path().filename().string());
-        fs::create_symlink(testsupport::gameBinary().parent_path() / "locale", folder / "locale");
-        fs::create_directory(folder / "replay");
-    }
-    testsupport::RunResult verify(const fs::path& replay, const char* language) const {
-        return testsupport::runGame("--verify-replay '" + replay.string() + "' --data '" + folder.path().string() +
-                                    "' --report --language " + language);
-    }
-};
+testsupport::RunResult verify(const testsupport::BilingualFolder& game, const fs::path& replay, const char* language) {
+    return testsupport::runGame("--verify-replay '" + replay.string() + "' --data '" + game.path().string() +
+                                "' --report --language " + language);
+}
 
 void expectSameWorldInBothLanguages(const fs::path& replay) {
-    const BilingualFolder game;
-    const auto japanese = game.verify(replay, "ja");
-    const auto english = game.verify(replay, "en");
+    const testsupport::BilingualFolder game;
+    const auto japanese = verify(game, replay, "ja");
+    const auto english = verify(game, replay, "en");
     ASSERT_EQ(japanese.exitCode, 0) << japanese.out << japanese.err;
     ASSERT_EQ(english.exitCode, 0) << english.out << english.err;
     EXPECT_EQ(rawField(japanese.out, "language"), "\"ja\"");
