@@ -57,12 +57,10 @@ struct Walk {
     int status = -1;
 };
 
-Walk walk(const char* language) {
-    const testsupport::BilingualFolder folder;
-    testsupport::writeFile(folder / "walk.txt", walkThroughTheScreens());
-
+Walk walk(const char* language, const fs::path& folder, const std::string& script, long long passes) {
+    testsupport::writeFile(folder / "walk.txt", script);
     CommandLine options;
-    options.dataDir = folder.path().string();
+    options.dataDir = folder.string();
     options.headless = true;
     options.drawEveryPass = true;
     options.inputScript = (folder / "walk.txt").string();
@@ -71,12 +69,17 @@ Walk walk(const char* language) {
     seenTexts = &result.texts;
     platform::setDrawnTextObserver(noteText);
     const auto previous = fs::current_path();
-    result.status = RunGameSteered(options, [](long long pass) { return pass < 2200; });
+    result.status = RunGameSteered(options, [passes](long long pass) { return pass < passes; });
     fs::current_path(previous);
     platform::setDrawnTextObserver(nullptr);
     seenTexts = nullptr;
     setGameLanguage(Language::Japanese);
     return result;
+}
+
+Walk walk(const char* language) {
+    const testsupport::BilingualFolder folder;
+    return walk(language, folder.path(), walkThroughTheScreens(), 2200);
 }
 
 TEST(EnglishScreens, ShowNoJapaneseText) {
@@ -98,3 +101,19 @@ TEST(EnglishScreens, TheSameWalkInJapaneseShowsJapanese) {
 }
 
 }  // namespace
+
+// The English comments missing: the music room shows the Japanese ones.
+TEST(EnglishScreens, TheMusicRoomFallsBackToJapaneseComments) {
+    const testsupport::BilingualFolder folder;
+    fs::remove(folder / "stage");
+    fs::create_directories(folder / "stage/en");
+    for (const auto& entry : fs::directory_iterator(testsupport::dataDir() / "stage"))
+        if (entry.is_regular_file()) fs::create_symlink(entry.path(), folder / "stage" / entry.path().filename());
+    fs::create_symlink(testsupport::dataDir() / "stage/en/text.txt", folder / "stage/en/text.txt");
+    // Skip the opening, the cursor to EXIT, up three lines to the music room.
+    const Walk english = walk("en", folder.path(), "1 10\n40 0\n1 20\n8 0\n1 8\n8 0\n1 8\n8 0\n1 8\n8 0\n1 10\n40 0\n", 120);
+    ASSERT_EQ(english.status, 0);
+    EXPECT_EQ(english.texts.count("01: A Broom in the Precincts"), 1u) << "the walk did not reach the music room";
+    EXPECT_EQ(english.texts.count(platform::utf8ToSjis("タイトル画面の曲です。")), 1u);
+    EXPECT_NE(testsupport::readFile(folder / "log.txt").find("stage/en/comment.txt: missing"), std::string::npos);
+}

@@ -8,6 +8,7 @@
 #include "app/language.h"
 #include "app/mo_catalogue.h"
 #include "persist/settings.h"
+#include "platform/system.h"
 #include "platform/text.h"
 #include "support/test_support.h"
 
@@ -180,6 +181,27 @@ TEST(MoReader, ADamagedCatalogueKeepsTheGameInJapanese) {
     EXPECT_FALSE(useEnglishCatalogue(englishCatalogue().substr(0, 100), error));
     EXPECT_EQ(gameLanguage(), Language::Japanese);
     EXPECT_EQ(tr("はい"), platform::utf8ToSjis("はい"));
+}
+
+// setGameLanguage reads the catalogue from the game folder (the working directory).
+TEST(MoReader, AMissingOrDamagedCatalogueFileIsLoggedOnceAndJapaneseStays) {
+    JapaneseAfterwards restore;
+    testsupport::ScratchFolder folder("no_catalogue");
+    const fs::path previous = fs::current_path();
+    fs::current_path(folder.path());
+    platform::setLogToStderr(true);
+    testing::internal::CaptureStderr();
+    const bool missing = setGameLanguage(Language::English);
+    testsupport::writeFile(folder / "locale/en/LC_MESSAGES/kesmaru.mo", "not a catalogue at all, only text");
+    const bool damaged = setGameLanguage(Language::English);
+    const std::string log = testing::internal::GetCapturedStderr();
+    platform::setLogToStderr(false);
+    fs::current_path(previous);
+    EXPECT_FALSE(missing);
+    EXPECT_FALSE(damaged);
+    EXPECT_EQ(gameLanguage(), Language::Japanese);
+    EXPECT_NE(log.find("cannot be read"), std::string::npos) << log;
+    EXPECT_NE(log.find("magic"), std::string::npos) << log;
 }
 
 TEST(SettingsFile, WritesEveryKeyAndReadsItBack) {
