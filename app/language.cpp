@@ -24,7 +24,8 @@ bool startsWith(std::string_view text, std::string_view prefix) { return text.su
 
 // "ja", "ja_JP", "ja.UTF-8", "ja@x": the language part is exactly "ja".
 bool isJapaneseLocale(std::string_view locale) {
-    return startsWith(locale, "ja") && (locale.size() == 2 || std::string_view("_.@").find(locale[2]) != std::string_view::npos);
+    if (!startsWith(locale, "ja")) return false;
+    return locale.size() == 2 || std::string_view("_.@").find(locale[2]) != std::string_view::npos;
 }
 
 bool isPlainLocale(std::string_view locale) {

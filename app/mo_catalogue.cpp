@@ -61,8 +61,8 @@ std::vector<std::string> directives(const std::string& format) {
     for (std::size_t i = 0; i < format.size(); ++i) {
         if (format[i] != '%') continue;
         std::size_t end = i + 1;
-        while (end < format.size() && std::string_view("-+ #0123456789.lhjzt").find(format[end]) != std::string_view::npos)
-            ++end;
+        const std::string_view flagsWidthAndSize = "-+ #0123456789.lhjzt";
+        while (end < format.size() && flagsWidthAndSize.find(format[end]) != std::string_view::npos) ++end;
         // A '%' not followed by a conversion is plain text ("90%以上"): snprintf never sees such texts.
         if (end < format.size() && std::string_view("diouxXeEfFgGaAcsp%").find(format[end]) != std::string_view::npos) {
             found.push_back(format.substr(i, end - i + 1));
@@ -112,7 +112,8 @@ bool parseMoCatalogue(std::span<const std::uint8_t> bytes, MoCatalogue& out, std
     MoCatalogue read;
     for (std::uint32_t i = 0; i < count; ++i) {
         std::string_view original, translation;
-        if (!file.string(originals, i, original, error) || !file.string(translations, i, translation, error)) return false;
+        if (!file.string(originals, i, original, error)) return false;
+        if (!file.string(translations, i, translation, error)) return false;
         if (original.empty()) {
             read.charset = charsetOf(translation);
             continue;

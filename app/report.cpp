@@ -90,7 +90,8 @@ std::string FormatReport(const RunReport& run) {
                   "\"stateHash\": \"%016llx\", \"worldHash\": \"%016llx\"%s%s}",
                   run.passes, g.mode, g.subState, g.modeFrame, g.stage, g.difficulty, g.score, g.hiScore, g.lives,
                   g.pointItems, g.cleanedCells, g.cleanableCells, world.playerAge, world.playerX, world.playerY,
-                  world.gauge, world.bullets, world.enemies, languageCode(gameLanguage()), static_cast<unsigned long long>(SimulationStateHash()),
+                  world.gauge, world.bullets, world.enemies, languageCode(gameLanguage()),
+                  static_cast<unsigned long long>(SimulationStateHash()),
                   static_cast<unsigned long long>(WorldStateHash()),
                   run.extraFields.empty() ? "" : ", ", run.extraFields.c_str());
     return text;

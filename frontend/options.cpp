@@ -18,7 +18,9 @@
 
 namespace {
 
-enum OptionLine : int { MusicVolume, EffectVolume, DecideButton, BombButton, PauseButton, LanguageLine, ExitLine, kLineCount };
+enum OptionLine : int {
+    MusicVolume, EffectVolume, DecideButton, BombButton, PauseButton, LanguageLine, ExitLine, kLineCount
+};
 
 constexpr int kSaveFailureFrames = 180;  // how long "could not be saved" stays up
 

@@ -21,7 +21,8 @@ void BuildListLine(ReplayListEntry& entry) {
 }
 
 std::string sortOrderLabel(int sortOrder) {
-    static const char* const kLabels[kSortOrderCount] = {trLater("ファイル名"), trLater("難易度"), trLater("記録者"), trLater("記録時間")};
+    static const char* const kLabels[kSortOrderCount] = {trLater("ファイル名"), trLater("難易度"), trLater("記録者"),
+                                                         trLater("記録時間")};
     return tr(kLabels[std::clamp(sortOrder, 0, kSortOrderCount - 1)]);
 }
 

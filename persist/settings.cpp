@@ -51,8 +51,10 @@ std::string settingsPath() { return platform::playerFile(kSettingsFileName); }
 
 std::string FormatSettings(const Settings& values) {
     std::string text = "# Kesmaru settings\n";
-    for (const SettingKey& entry : kSettingKeys)
-        text += std::string(entry.key) + "=" + (entry.text ? values.*entry.text : (values.*entry.flag ? "1" : "0")) + "\n";
+    for (const SettingKey& entry : kSettingKeys) {
+        const std::string value = entry.text ? values.*entry.text : (values.*entry.flag ? "1" : "0");
+        text += std::string(entry.key) + "=" + value + "\n";
+    }
     return text;
 }
 

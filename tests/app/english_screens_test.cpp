@@ -32,7 +32,9 @@ bool hasJapanese(const std::string& sjisText) {
 // Pad bits of the input script: down 01, up 08, Z 10, X 20, C 40.
 std::string walkThroughTheScreens() {
     std::string script = "1 10\n40 0\n";  // skip the opening
-    auto tap = [&script](const char* mask, int wait = 8) { script += std::string("1 ") + mask + "\n" + std::to_string(wait) + " 0\n"; };
+    auto tap = [&script](const char* mask, int wait = 8) {
+        script += std::string("1 ") + mask + "\n" + std::to_string(wait) + " 0\n";
+    };
     auto times = [&tap](int n, const char* mask) {
         for (int i = 0; i < n; ++i) tap(mask);
     };
@@ -111,7 +113,8 @@ TEST(EnglishScreens, TheMusicRoomFallsBackToJapaneseComments) {
         if (entry.is_regular_file()) fs::create_symlink(entry.path(), folder / "stage" / entry.path().filename());
     fs::create_symlink(testsupport::dataDir() / "stage/en/text.txt", folder / "stage/en/text.txt");
     // Skip the opening, the cursor to EXIT, up three lines to the music room.
-    const Walk english = walk("en", folder.path(), "1 10\n40 0\n1 20\n8 0\n1 8\n8 0\n1 8\n8 0\n1 8\n8 0\n1 10\n40 0\n", 120);
+    const std::string toTheMusicRoom = "1 10\n40 0\n1 20\n8 0\n1 8\n8 0\n1 8\n8 0\n1 8\n8 0\n1 10\n40 0\n";
+    const Walk english = walk("en", folder.path(), toTheMusicRoom, 120);
     ASSERT_EQ(english.status, 0);
     EXPECT_EQ(english.texts.count("01: A Broom in the Precincts"), 1u) << "the walk did not reach the music room";
     EXPECT_EQ(english.texts.count(platform::utf8ToSjis("タイトル画面の曲です。")), 1u);

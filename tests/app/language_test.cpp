@@ -109,7 +109,8 @@ TEST(EnglishCatalogue, DirectivesMustMatchTheOriginal) {
         {"90%以上", "a 90% rate", true},         {"得点 %d", "Score", false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(catalogue::sameFormatDirectives(c.original, c.translation), c.same) << c.original << " / " << c.translation;
+        EXPECT_EQ(catalogue::sameFormatDirectives(c.original, c.translation), c.same)
+            << c.original << " / " << c.translation;
 }
 
 // A small catalogue written by hand: the header entry and one text.
@@ -217,7 +218,7 @@ TEST(SettingsFile, WritesEveryKeyAndReadsItBack) {
 TEST(SettingsFile, IgnoresWhatItCannotUse) {
     struct Case {
         const char* name;
-        const char* text;
+        std::string text;
         const char* language;
         std::size_t problems;
     } cases[] = {
@@ -226,7 +227,7 @@ TEST(SettingsFile, IgnoresWhatItCannotUse) {
         {"unknown key", "colour=blue\nlanguage=en\n", "en", 1},
         {"line without '='", "language\n", "", 1},
         {"control bytes in a value", "language=e\x01n\n", "", 1},
-        {"a value too long", "language=aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\n", "", 1},
+        {"a value too long", "language=" + std::string(70, 'a') + "\n", "", 1},
         {"the last line wins", "language=ja\nlanguage=en", "en", 0},
     };
     for (const Case& c : cases) {
