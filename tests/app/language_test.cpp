@@ -176,6 +176,34 @@ TEST(MoReader, RefusesDamagedCataloguesWithoutReadingOutside) {
     }
 }
 
+// Every cut of the real catalogue, and every one of its table words made
+// huge, is refused or read whole; nothing is read outside the bytes (the
+// sanitizer build would stop here).
+TEST(MoReader, SurvivesEveryCutAndEveryWildTableWord) {
+    const std::string good = englishCatalogue();
+    ASSERT_GT(good.size(), 64u);
+    std::size_t readWhole = 0;
+    for (std::size_t size = 0; size < good.size(); ++size) {
+        const std::vector<std::uint8_t> cut(good.begin(), good.begin() + std::ptrdiff_t(size));
+        catalogue::MoCatalogue read;
+        std::string error;
+        readWhole += catalogue::parseMoCatalogue(cut, read, error);
+    }
+    EXPECT_EQ(readWhole, 0u) << "a cut catalogue was taken for a whole one";
+    std::uint32_t count = 0;
+    std::memcpy(&count, good.data() + 8, 4);
+    const std::size_t tableEnd = 28 + 16 * std::size_t(count);
+    for (std::size_t at = 4; at + 4 <= tableEnd && at + 4 <= good.size(); at += 4) {
+        for (const std::uint32_t wild : {0xFFFFFFFFu, 0x7FFFFFFFu, std::uint32_t(good.size())}) {
+            std::vector<std::uint8_t> bytes(good.begin(), good.end());
+            std::memcpy(bytes.data() + at, &wild, 4);
+            catalogue::MoCatalogue read;
+            std::string error;
+            if (!catalogue::parseMoCatalogue(bytes, read, error)) EXPECT_FALSE(error.empty()) << "word at " << at;
+        }
+    }
+}
+
 TEST(MoReader, ADamagedCatalogueKeepsTheGameInJapanese) {
     JapaneseAfterwards restore;
     std::string error;
