@@ -199,7 +199,9 @@ TEST(MoReader, SurvivesEveryCutAndEveryWildTableWord) {
             std::memcpy(bytes.data() + at, &wild, 4);
             catalogue::MoCatalogue read;
             std::string error;
-            if (!catalogue::parseMoCatalogue(bytes, read, error)) EXPECT_FALSE(error.empty()) << "word at " << at;
+            if (!catalogue::parseMoCatalogue(bytes, read, error)) {
+                EXPECT_FALSE(error.empty()) << "word at " << at;
+            }
         }
     }
 }
