@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <string>
 
+#include "app/game.h"
 #include "app/language.h"
+#include "world/dialog.h"
 #include "platform/system.h"
 #include "platform/text.h"
 #include "support/test_support.h"
@@ -87,6 +89,20 @@ TEST_F(EnglishScenario, JapaneseNeverLooksForTheEnglishFile) {
     setGameLanguage(Language::Japanese);
     english("//stage1\nI\ta.png\nGood morning.\nSE\tb.png\nHi.\nbreak\n");
     EXPECT_EQ(firstMessage(), "おはよう。");
+}
+
+// A message box tells its fault in the language in use, under its caption.
+TEST_F(EnglishScenario, FatalErrorsSpeakEnglish) {
+    std::filesystem::remove(folder_ / "stage/text.txt");
+    CGame state;
+    game = &state;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(StartDialog(0, false, false, false));
+    const std::string box = testing::internal::GetCapturedStderr();
+    game = nullptr;
+    EXPECT_TRUE(state.fatalErrorRaised);
+    EXPECT_NE(box.find("Kesmaru error"), std::string::npos) << box;
+    EXPECT_NE(box.find("The scenario file cannot be found."), std::string::npos) << box;
 }
 
 }  // namespace
