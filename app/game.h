@@ -142,5 +142,9 @@ extern CGame* game;
 // Caption of every fatal error box: "Kesmaruエラー" in Shift-JIS.
 extern const std::string kErrorCaption;
 
+// A music title as the music room shows it, in the language in use
+// (trackTitles keeps the Japanese ones, which are also the file names).
+std::string trackTitleShown(int track);
+
 // Writes the given UTF-8 literal as the game's Shift-JIS text.
 std::string sjis(const char* utf8);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/game.h"
+#include "app/language.h"
 #include "platform/random.h"
 #include "world/state_probe.h"
 
@@ -97,11 +98,12 @@ std::string FormatReport(const RunReport& run) {
                   "{\"passes\": %lld, \"mode\": %d, \"subState\": %d, \"modeFrame\": %d, \"stage\": %d, "
                   "\"difficulty\": %d, \"score\": %d, \"hiScore\": %d, \"lives\": %d, \"pointItems\": %d, "
                   "\"cleanedCells\": %d, \"cleanableCells\": %d, \"playerAge\": %d, \"playerX\": %.17g, "
-                  "\"playerY\": %.17g, \"gauge\": %d, \"bullets\": %d, \"enemies\": %d, "
+                  "\"playerY\": %.17g, \"gauge\": %d, \"bullets\": %d, \"enemies\": %d, \"language\": \"%s\", "
                   "\"stateHash\": \"%016llx\", \"worldHash\": \"%016llx\", \"enemyBoxes\": %s%s%s}",
                   run.passes, g.mode, g.subState, g.modeFrame, g.stage, g.difficulty, g.score, g.hiScore, g.lives,
                   g.pointItems, g.cleanedCells, g.cleanableCells, world.playerAge, world.playerX, world.playerY,
-                  world.gauge, world.bullets, world.enemies, static_cast<unsigned long long>(SimulationStateHash()),
+                  world.gauge, world.bullets, world.enemies, languageCode(gameLanguage()),
+                  static_cast<unsigned long long>(SimulationStateHash()),
                   static_cast<unsigned long long>(WorldStateHash()), formatEnemyBoxes().c_str(),
                   run.extraFields.empty() ? "" : ", ", run.extraFields.c_str());
     return text;

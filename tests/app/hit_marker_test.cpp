@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "app/hit_marker.h"
+#include "persist/settings.h"
 #include "frontend/frontend_game_folder.h"
 #include "frontend/screenshot.h"
 
@@ -41,6 +41,7 @@ InputScript runVisitingTheOptions(bool turnMarkerOn) {
 struct MarkedRun {
     Report report;
     Screenshot shot;
+    std::string settingsFile;  // settings.ini as the run left it
 };
 
 MarkedRun play(bool turnMarkerOn) {
@@ -55,15 +56,25 @@ MarkedRun play(bool turnMarkerOn) {
                                           " --screenshot " + last + ":'" + (folder.path() / "end.bmp").string() +
                                           "' --input '" + (folder.path() / "script.txt").string() + "' --data '" +
                                           folder.path().string() + "'");
-    return {{run.exitCode, run.out, run.err}, Screenshot(folder.path() / "end.bmp")};
+    return {{run.exitCode, run.out, run.err}, Screenshot(folder.path() / "end.bmp"),
+            testsupport::readFile(folder.path() / "settings.ini")};
 }
 
-TEST(HitMarker, IsOffUntilTurnedOn) {
-    EXPECT_FALSE(hitMarkerShown()) << "the marker must be off by default";
-    setHitMarkerShown(true);
-    EXPECT_TRUE(hitMarkerShown());
-    setHitMarkerShown(false);
-    EXPECT_FALSE(hitMarkerShown());
+TEST(HitMarker, IsOffUnlessTheSettingsFileTurnsItOn) {
+    struct Case {
+        const char* text;
+        bool shown;
+    } cases[] = {
+        {"", false},
+        {"language=en\n", false},
+        {"hit_area_marker=1\n", true},
+        {"hit_area_marker=0\n", false},
+        {"hit_area_marker=yes please\n", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ParseSettings(c.text).hitAreaMarker, c.shown) << c.text;
+    Settings on;
+    on.hitAreaMarker = true;
+    EXPECT_TRUE(ParseSettings(FormatSettings(on)).hitAreaMarker) << FormatSettings(on);
 }
 
 TEST(HitMarker, TurnedOnInTheOptionsItMarksTheHitPointAndChangesNothingInTheWorld) {
@@ -80,6 +91,9 @@ TEST(HitMarker, TurnedOnInTheOptionsItMarksTheHitPointAndChangesNothingInTheWorl
     EXPECT_EQ(on.shot.at(x, y), kMarkCentre) << "no mark on the hit point at " << x << "," << y;
     EXPECT_GT(on.shot.count(kMarkRing, x - 6, y - 6, x + 7, y + 7), 8) << "the mark's ring is missing";
     EXPECT_EQ(off.shot.count(kMarkRing, x - 6, y - 6, x + 7, y + 7), 0) << "a mark shows though it is off";
+
+    EXPECT_NE(on.settingsFile.find("hit_area_marker=1\n"), std::string::npos)
+        << "turning the marker on was not remembered: " << on.settingsFile;
 
     // The marker is drawing only: the same input plays the same world.
     EXPECT_EQ(on.report.field("playerX"), off.report.field("playerX"));
