@@ -11,6 +11,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,8 @@ struct Reader {
     const char* extra;     // further arguments; "{}" is the file's full path
     bool musicInMemory;    // config.ini asks for music decoded into memory
 };
+
+void PrintTo(const Reader& reader, std::ostream* out) { *out << reader.name; }
 
 // The game folder's entries are links to data/; the entries on the way to
 // the odd file become real folders of links, so the file itself can be swapped.

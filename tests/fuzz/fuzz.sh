@@ -8,6 +8,9 @@
 #                                       reach new branches are merged into the corpus
 #   tests/fuzz/fuzz.sh campaign RUNS READER...   only those readers
 #
+# KESMARU_FUZZ_BUILD names the build folder (default build-fuzz), KESMARU_JOBS
+# the build jobs (default: every core).
+#
 # Any sanitizer report or broken reader promise stops a target with a crash
 # file (crash-*) in the working folder, and the script fails.
 set -euo pipefail
@@ -23,7 +26,7 @@ build() {
     command -v ccache >/dev/null && launcher="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache"
     cmake -S "$SOURCE_DIR" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ $launcher \
         -DKESMARU_FUZZ=ON -DKESMARU_BENCHMARKS=OFF >/dev/null
-    cmake --build "$BUILD_DIR" -j"$(nproc)" --target fuzz_targets >/dev/null
+    cmake --build "$BUILD_DIR" -j"${KESMARU_JOBS:-$(nproc)}" --target fuzz_targets >/dev/null
 }
 
 # libvorbisfile itself leaks a few bytes on some damaged first pages (inside
