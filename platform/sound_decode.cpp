@@ -17,8 +17,8 @@
 namespace platform {
 
 // One interpolated output frame from a source window starting at windowStart.
-void internal::interpolateFrame(const std::int16_t* window, long long windowStart, long long windowFrames, long long outIndex,
-                      int rate, std::int16_t* out) {
+void internal::interpolateFrame(const std::int16_t* window, long long windowStart, long long windowFrames,
+                                long long outIndex, int rate, std::int16_t* out) {
     const long long scaled = outIndex * rate;
     const long long index = scaled / kMixRate - windowStart;
     const long long remainder = scaled % kMixRate;

@@ -73,7 +73,7 @@ void putOddFile(const fs::path& path, Odd odd) {
 }
 
 struct Outcome {
-    int exitCode = -1;   // -1: killed (a signal, or the time limit)
+    int exitCode = -1;   // -1: hung (ended by the time limit) or died of a signal
     long long mode = -1; // the report's mode, -1 without a report
 };
 
@@ -111,7 +111,10 @@ Outcome play(const Reader& reader, Odd odd) {
     command.append(" ").append(extra).append(" >'").append(out.string()).append("' 2>/dev/null");
     const int status = std::system(command.c_str());
     Outcome outcome;
-    outcome.exitCode = WIFEXITED(status) && WEXITSTATUS(status) != 137 && WEXITSTATUS(status) != 124 ? WEXITSTATUS(status) : -1;
+    // timeout answers 124 for a run it ended, 128 + the signal for one that died
+    // (an abort is 134): the game itself only ever exits with 0, 1 or 2.
+    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+    outcome.exitCode = code >= 124 ? -1 : code;
     outcome.mode = reportedMode(testsupport::readFile(out));
     return outcome;
 }
@@ -153,7 +156,8 @@ INSTANTIATE_TEST_SUITE_P(
         Reader{"music in memory", "ogg/境内に箒の音.ogg", kToTitle, 60, "", true},
         Reader{"the font", "font/RinxFontM.TTF", kToTitle, 60, "--draw-every-pass", false},
         Reader{"a replay on the command line", "replay/01.rep", "", 20, "{}", false},
-        Reader{"a replay in the list", "replay/02.rep", "", 20, "'" "replay/02.rep" "'", false},
+        // The list opened by another replay reads the line of every file in replay/.
+        Reader{"a replay in the list", "replay/02.rep", "", 20, "./demo1.dat", false},
         Reader{"a replay to verify", "replay/03.rep", "", 20, "--verify-replay {}", false},
         // The title plays its first demo after 45 seconds without a key.
         Reader{"a title demo", "demo1.dat", InputScript().skipToTitle().hold(0, 2800).text(), 2900, "", false}),
