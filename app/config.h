@@ -1,5 +1,6 @@
 // The player's settings: 30 raw bytes mirrored in config.ini in the game folder.
 #pragma once
+#include <cstddef>
 #include <array>
 #include <cstdint>
 #include <span>
@@ -27,6 +28,8 @@ static_assert(sizeof(Config) == 30, "config.ini holds exactly 30 bytes");
 extern Config config;
 
 constexpr const char* kConfigFileName = "config.ini";  // in the player folder
+// config.ini is 30 bytes; anything much larger is not a settings file.
+constexpr std::size_t kConfigFileLimit = 4096;
 constexpr std::uint8_t kConfigMagic = 'P';
 
 Config DefaultConfig();

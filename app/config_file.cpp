@@ -27,10 +27,10 @@ bool writeDefaults() {
 }  // namespace
 
 bool LoadConfig() {
-    auto bytes = platform::readFile(configPath());
+    auto bytes = platform::readFile(configPath(), kConfigFileLimit);
     if (!bytes) {
         if (!writeDefaults()) return false;
-        bytes = platform::readFile(configPath());
+        bytes = platform::readFile(configPath(), kConfigFileLimit);
         if (!bytes) return false;
     }
     if (ApplyConfigBytes(*bytes, config)) return true;

@@ -57,8 +57,8 @@ bool loadMusicFile(const std::string& title) {
     music.handle = -1;
     platform::setLogEnabled(false);  // the first attempt is expected to fail
     music.handle = platform::loadSound("./bgm/" + title + ".wav", 3);
+    platform::setLogEnabled(true);   // a damaged Ogg file is told in the log
     if (music.handle == -1) music.handle = platform::loadSound("./ogg/" + title + ".ogg", 3);
-    platform::setLogEnabled(true);
     return music.handle != -1;
 }
 

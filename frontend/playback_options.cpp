@@ -68,7 +68,7 @@ std::string formatReplayInfo(const ReplayHeader& header, const ReplayTrailer& tr
 }
 
 std::string BuildReplayInfo(const std::string& fileName) {
-    const auto bytes = platform::readFile(ReplayPath(fileName));
+    const auto bytes = platform::readFile(ReplayPath(fileName), kReplayFileLimit);
     if (!bytes) {
         game->fatalError(tr("リプレイファイルのオープンに失敗しました"), kErrorCaption);
         return {};

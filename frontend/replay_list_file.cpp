@@ -10,7 +10,7 @@
 namespace frontend {
 
 void BuildListLine(ReplayListEntry& entry) {
-    const auto bytes = platform::readFile(ReplayPath(entry.fileName));
+    const auto bytes = platform::readFile(ReplayPath(entry.fileName), kReplayFileLimit);
     ReplayHeader header;
     ReplayTrailer trailer;
     const bool readable = bytes &&

@@ -1,6 +1,7 @@
 // The music room's comments: "./stage/comment.txt", sections that start at a
 // line containing "//" followed by the section's number.
 #pragma once
+#include <cstddef>
 #include <array>
 #include <string>
 
@@ -13,6 +14,8 @@ constexpr int kCommentLineChars = 127;  // longer lines are cut (at a whole char
 using TrackComment = std::array<std::string, kCommentLines>;
 
 constexpr const char* kCommentFile = "./stage/comment.txt";
+// The largest comment file read (the shipped one is a few kilobytes).
+constexpr std::size_t kCommentFileLimit = 1024 * 1024;
 
 // Sections: 0 for a track not heard yet, track + 1 for a heard track, -1 for "Exit".
 int commentKeyFor(int cursor, bool heard);
@@ -29,7 +32,7 @@ void parseTrackComment(platform::FileReader& reader, int key, TrackComment& comm
 // (Kept in the header: the readers' fuzz targets parse bytes and open no file.)
 inline bool readTrackComment(const std::string& sjisPath, int key, TrackComment& comment) {
     platform::FileReader reader;
-    if (!reader.open(sjisPath)) return false;
+    if (!reader.open(sjisPath, kCommentFileLimit)) return false;
     parseTrackComment(reader, key, comment);
     return true;
 }

@@ -90,7 +90,7 @@ void skipStages(int count) {
 // Reads the replay and sets the run's values from its trailer. False after a fatal error.
 bool startPlayback(const std::string& path, int skip) {
     persist::ReplaySession& s = persist::replaySession();
-    auto bytes = platform::readFile(path);
+    auto bytes = platform::readFile(path, kReplayFileLimit);
     if (!bytes) {
         game->fatalError(tr("リプレイファイルがオープンできません"), kErrorCaption);
         return false;

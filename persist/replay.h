@@ -11,6 +11,9 @@
 
 constexpr std::int32_t kReplayFormatId = 286402;
 constexpr int kMaxStageFrames = 65535;  // a stage reaching this many frames stops the recording
+// The largest replay read: a stage record of 65535 frames is at most about
+// 192 KiB, and 16 MiB holds some eighty of them, far more than a run plays.
+constexpr std::size_t kReplayFileLimit = 16 * 1024 * 1024;
 
 // File offset 0, 24 bytes.
 struct ReplayHeader {

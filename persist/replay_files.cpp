@@ -14,7 +14,7 @@
 namespace {
 
 bool readReplayBytes(const std::string& path, std::vector<std::uint8_t>& bytes) {
-    auto read = platform::readFile(path);
+    auto read = platform::readFile(path, kReplayFileLimit);
     if (!read) return false;
     bytes = std::move(*read);
     return true;

@@ -12,6 +12,8 @@
 namespace {
 
 constexpr const char* kScoreFileName = "global.dat";
+// global.dat is 4285 bytes; a file many times that is no score file.
+constexpr std::size_t kScoreFileLimit = 64 * 1024;
 constexpr int kPeacefulStaffRoll = 5;  // progress position without a final-stage byte in the file
 
 ScoreFile scores;
@@ -56,7 +58,7 @@ void makeBackup(double version, const std::vector<std::uint8_t>& original) {
 
 void LoadScoreFile(double version) {
     ResetScoreFile();
-    const auto bytes = platform::readFile(platform::playerFile(kScoreFileName));
+    const auto bytes = platform::readFile(platform::playerFile(kScoreFileName), kScoreFileLimit);
     if (!bytes) return;
     const score_file::ParseResult parsed = score_file::parseScoreFile(*bytes);
     scores = parsed.data;

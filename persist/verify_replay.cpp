@@ -40,7 +40,7 @@ bool ReplayVerifier::load(const std::string& path) {
     std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(path, error);
     sjisPath_ = platform::utf8ToSjis(error ? path : absolute.string());
-    const auto bytes = platform::readFile(sjisPath_);
+    const auto bytes = platform::readFile(sjisPath_, kReplayFileLimit);
     if (!bytes) {
         std::fprintf(stderr, "kesmaru: cannot read replay %s\n", path.c_str());
         return false;

@@ -51,9 +51,9 @@ bool endsWithIgnoringCase(const std::string& name, const std::string& suffix) {
 
 }  // namespace
 
-bool FileReader::open(const std::string& sjisPath) {
+bool FileReader::open(const std::string& sjisPath, std::size_t maxBytes) {
     close();
-    auto bytes = readFile(sjisPath);
+    auto bytes = readFile(sjisPath, maxBytes);
     if (!bytes) return false;
     bytes_ = std::move(*bytes);
     open_ = true;
@@ -65,16 +65,72 @@ bool fileExists(const std::string& sjisPath) {
     return ::stat(diskPath(sjisPath).c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-std::optional<std::vector<std::uint8_t>> readFile(const std::string& sjisPath) {
-    std::FILE* file = std::fopen(diskPath(sjisPath).c_str(), "rb");
-    if (!file) return std::nullopt;
+int internal::openRegularFile(const std::string& utf8Path, std::size_t maxBytes) {
+    // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
+    const int fd = ::open(utf8Path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0 ||
+        std::uint64_t(info.st_size) > std::uint64_t(maxBytes)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+std::FILE* internal::openRegularStream(const std::string& utf8Path, std::size_t maxBytes) {
+    const int fd = openRegularFile(utf8Path, maxBytes);
+    if (fd < 0) return nullptr;
+    std::FILE* stream = ::fdopen(fd, "rb");
+    if (!stream) ::close(fd);
+    return stream;
+}
+
+bool internal::readRegularFile(const std::string& utf8Path, std::size_t maxBytes, std::vector<std::uint8_t>& bytes) {
+    const int fd = openRegularFile(utf8Path, maxBytes);
+    if (fd < 0) return false;
+    bytes.clear();
+    // The size was checked when opening, but a file may still grow while it
+    // is read: never more than maxBytes + 1 bytes are taken, and one more
+    // than allowed refuses the file.
+    unsigned char buffer[65536];
+    bool ok = true;
+    while (true) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) ok = false;
+        if (n <= 0) break;
+        bytes.insert(bytes.end(), buffer, buffer + n);
+        if (bytes.size() > maxBytes) {
+            ok = false;
+            break;
+        }
+    }
+    ::close(fd);
+    if (!ok) bytes.clear();
+    return ok;
+}
+
+bool internal::readRegularFileHead(const std::string& utf8Path, std::size_t maxBytes, std::size_t headBytes,
+                                   std::vector<std::uint8_t>& bytes) {
+    const int fd = openRegularFile(utf8Path, maxBytes);
+    if (fd < 0) return false;
+    bytes.assign(headBytes, 0);
+    std::size_t got = 0;
+    while (got < headBytes) {
+        const ssize_t n = ::read(fd, bytes.data() + got, headBytes - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += std::size_t(n);
+    }
+    ::close(fd);
+    bytes.resize(got);
+    return true;
+}
+
+std::optional<std::vector<std::uint8_t>> readFile(const std::string& sjisPath, std::size_t maxBytes) {
     std::vector<std::uint8_t> bytes;
-    std::uint8_t buffer[65536];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed) return std::nullopt;
+    if (!internal::readRegularFile(diskPath(sjisPath), maxBytes, bytes)) return std::nullopt;
     return bytes;
 }
 

@@ -11,8 +11,9 @@ namespace platform {
 // Reads a whole file at once; the game then walks it with the reader below.
 class FileReader {
 public:
-    // False when the file cannot be opened.
-    bool open(const std::string& sjisPath);
+    // False when the file cannot be read (readFile below: regular files of
+    // at most maxBytes only).
+    bool open(const std::string& sjisPath, std::size_t maxBytes);
     // Reads bytes already in memory as if they were the file (the readers'
     // fuzz targets hand them over this way).
     void openBytes(std::vector<std::uint8_t> bytes);
@@ -34,7 +35,11 @@ private:
 };
 
 bool fileExists(const std::string& sjisPath);
-std::optional<std::vector<std::uint8_t>> readFile(const std::string& sjisPath);
+// The whole file, when it is a regular file of at most maxBytes (each reader
+// passes what its format can need). Anything else counts as unreadable
+// before a byte is read: a FIFO would hang the game, a device such as
+// /dev/zero would fill its memory, a file over the limit is not one of ours.
+std::optional<std::vector<std::uint8_t>> readFile(const std::string& sjisPath, std::size_t maxBytes);
 // Writes to a temporary file beside the target, flushes it to disk, then
 // renames it over the target: a crash or a full disk leaves the old file whole.
 bool writeFileAtomic(const std::string& sjisPath, const std::vector<std::uint8_t>& bytes);

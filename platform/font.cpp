@@ -13,6 +13,7 @@
 #include "platform/draw.h"
 #include "platform/draw_internal.h"
 #include "platform/file.h"
+#include "platform/internal.h"
 #include "platform/text.h"
 
 namespace platform {
@@ -29,9 +30,15 @@ struct CacheEntry {
     std::shared_ptr<const Coverage> coverage;  // shared with draws kept for later
 };
 
+// A font file over this is not one of ours (the shipped face is 4 MiB).
+constexpr std::size_t kFontFileLimit = 64u * 1024u * 1024u;
+
 struct FontState {
     bool ttfReady = false;
-    std::string path;                       // UTF-8 path on disk of the registered face
+    // The registered face's file, read once through the readers' checks; every
+    // size is opened from these bytes, so no handle ever reads the file again.
+    std::shared_ptr<const std::vector<std::uint8_t>> face;
+    bool registered = false;
     std::vector<TTF_Font*> fonts{nullptr};  // slot 0 unused; handles are never reused
     FontHandle defaultFont = kInvalidHandle;
     std::list<CacheEntry> cache;            // most recently used first
@@ -104,23 +111,31 @@ std::vector<std::uint32_t> codePoints(const std::string& utf8) {
     return points;
 }
 
+TTF_Font* openFace(const std::vector<std::uint8_t>& bytes, int sizePx) {
+    return TTF_OpenFontRW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1, sizePx);
+}
+
 }  // namespace
 
 bool registerFontFile(const std::string& sjisPath) {
     if (!ensureTtf()) return false;
-    const std::string path = diskPath(sjisPath);
-    TTF_Font* probe = TTF_OpenFont(path.c_str(), kDefaultSizePx);
+    auto bytes = std::make_shared<std::vector<std::uint8_t>>();
+    if (!internal::readRegularFile(diskPath(sjisPath), kFontFileLimit, *bytes)) return false;
+    TTF_Font* probe = openFace(*bytes, kDefaultSizePx);
     if (!probe) return false;
     TTF_CloseFont(probe);
-    state.path = path;
+    state.face = std::move(bytes);
+    state.registered = true;
     return true;
 }
 
-void unregisterFontFile() { state.path.clear(); }
+// Open handles keep their sizes: SDL_ttf reads the face's bytes as it draws,
+// so the bytes stay as long as the program runs (a face is a few megabytes).
+void unregisterFontFile() { state.registered = false; }
 
 FontHandle createFont(int sizePx, int thickness) {
-    if (state.path.empty() || !ensureTtf()) return kInvalidHandle;
-    TTF_Font* face = TTF_OpenFont(state.path.c_str(), std::max(sizePx, 1));
+    if (!state.face || !state.registered || !ensureTtf()) return kInvalidHandle;
+    TTF_Font* face = openFace(*state.face, std::max(sizePx, 1));
     if (!face) return kInvalidHandle;
     state.fonts.push_back(face);
     return FontHandle(state.fonts.size() - 1);

@@ -14,6 +14,9 @@
 #include "platform/draw_internal.h"
 #include "platform/file.h"
 #include "platform/internal.h"
+#include "platform/media_header.h"
+#include "platform/system.h"
+#include "platform/text.h"
 
 namespace platform {
 namespace {
@@ -88,11 +91,33 @@ bool readConverted(SDL_Surface* loaded, Surface& out) {
     return true;
 }
 
-// Decodes any file SDL_image knows into our ARGB layout, with the colour key
-// turned into alpha 0 and opaque alpha for pictures that carry none.
+// One line in the log for a picture that will draw nothing.
+void logUnreadable(const std::string& sjisPath, const char* why) {
+    logLine(utf8ToSjis("画像ファイルを読み込めません（") + utf8ToSjis(why) + utf8ToSjis("）: ") + sjisPath);
+}
+
+// Decodes a PNG or BMP file into our ARGB layout, with the colour key
+// turned into alpha 0 and opaque alpha for pictures that carry none. The
+// size the header claims is checked before SDL_image allocates a pixel, and
+// the decoded picture must be that size.
 std::optional<Surface> decode(const std::string& sjisPath, const ColorKey& key) {
-    SDL_Surface* loaded = IMG_Load(diskPath(sjisPath).c_str());
-    if (!loaded) return std::nullopt;
+    std::vector<std::uint8_t> bytes;
+    if (!internal::readRegularFile(diskPath(sjisPath), media::kPictureFileLimit, bytes)) {
+        if (fileExists(sjisPath)) logUnreadable(sjisPath, "大きすぎるファイル");
+        else logUnreadable(sjisPath, "ないか、通常のファイルではありません");
+        return std::nullopt;
+    }
+    const auto header = media::readPictureHeader(bytes);
+    if (!header) {
+        logUnreadable(sjisPath, "PNGでもBMPでもないか、大きさが範囲外です");
+        return std::nullopt;
+    }
+    SDL_Surface* loaded = IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
+    if (!loaded || loaded->w != header->width || loaded->h != header->height) {
+        if (loaded) SDL_FreeSurface(loaded);
+        logUnreadable(sjisPath, "壊れたファイル");
+        return std::nullopt;
+    }
     const bool hasAlpha = loaded->format->Amask != 0 || SDL_HasColorKey(loaded);
     Surface surface;
     SDL_LockSurface(loaded);
@@ -108,35 +133,17 @@ std::optional<Surface> decode(const std::string& sjisPath, const ColorKey& key) 
     return surface;
 }
 
-std::uint32_t bigEndian32(const unsigned char* p) {
-    return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
-}
-std::int32_t littleEndian32(const unsigned char* p) {
-    return std::int32_t(std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
-                        std::uint32_t(p[3]) << 24);
-}
-
-// The size a PNG (IHDR) or a BMP (info header) says it has; nullopt for any
-// other file or an implausible size, which is then decoded at once.
+// The size a picture's header claims, read without decoding (headless
+// start-up reads only the first bytes of each picture). nullopt for a file
+// that is missing, not a regular file, over the size limit, or whose header
+// is not a PNG's or a BMP's within the bounds; such a picture is then
+// decoded at once, which refuses it with its log line.
 std::optional<std::pair<int, int>> headerSize(const std::string& sjisPath) {
-    unsigned char head[26] = {};
-    std::FILE* file = std::fopen(diskPath(sjisPath).c_str(), "rb");
-    if (!file) return std::nullopt;
-    const std::size_t got = std::fread(head, 1, sizeof head, file);
-    std::fclose(file);
-    if (got < sizeof head) return std::nullopt;
-    long long w = 0, h = 0;
-    const unsigned char png[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (std::equal(png, png + 8, head) && std::equal(head + 12, head + 16, "IHDR")) {
-        w = bigEndian32(head + 16);
-        h = bigEndian32(head + 20);
-    } else if (head[0] == 'B' && head[1] == 'M' && littleEndian32(head + 14) >= 40) {
-        w = littleEndian32(head + 18);
-        h = std::llabs(littleEndian32(head + 22));  // negative: stored top-down
-    }
-    constexpr long long kLargest = 16384;
-    if (w <= 0 || h <= 0 || w > kLargest || h > kLargest) return std::nullopt;
-    return std::make_pair(int(w), int(h));
+    std::vector<std::uint8_t> head;
+    if (!internal::readRegularFileHead(diskPath(sjisPath), media::kPictureFileLimit, 32, head)) return std::nullopt;
+    const auto header = media::readPictureHeader(head);
+    if (!header) return std::nullopt;
+    return std::make_pair(header->width, header->height);
 }
 
 // The pixels of a waiting picture. A file that turns out damaged, or not of

@@ -12,6 +12,8 @@
 #include "platform/internal.h"
 #include "platform/mixer.h"
 #include "platform/sound_decode.h"
+#include "platform/system.h"
+#include "platform/text.h"
 
 namespace platform {
 namespace {
@@ -108,7 +110,11 @@ void setSoundLoadToMemory(bool toMemory) { audio.loadToMemory = toMemory; }
 SoundHandle loadSound(const std::string& sjisPath, int voices) {
     auto sound = std::make_unique<SoundObject>();
     sound->source = loadSource(sjisPath, &sound->fileRate);
-    if (!sound->source || sound->fileRate <= 0) return kInvalidHandle;
+    if (!sound->source || sound->fileRate <= 0) {
+        // Missing, not a regular file, or damaged: the sound plays silence.
+        logLine(utf8ToSjis("サウンドファイルを読み込めません: ") + sjisPath);
+        return kInvalidHandle;
+    }
     sound->voices.resize(std::size_t(std::max(voices, 1)));
     std::lock_guard<std::mutex> guard(audio.lock);
     audio.sounds.push_back(std::move(sound));

@@ -4,6 +4,7 @@
 // requests are tracked but produce no sound.
 #pragma once
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 #include "platform/types.h"
@@ -41,5 +42,9 @@ int soundPlayCount(SoundHandle sound);
 // (optional) receive the file's own format. False when missing or undecodable.
 bool decodeSoundFile(const std::string& sjisPath, std::vector<std::int16_t>& stereo44k, int* fileRate,
                      int* fileChannels);
+// The same from the file's bytes (a file whose header claims an unusable rate,
+// channel count or length is refused before anything is allocated for it).
+bool decodeSoundBytes(std::span<const std::uint8_t> bytes, std::vector<std::int16_t>& stereo44k, int* fileRate,
+                      int* fileChannels);
 
 }  // namespace platform

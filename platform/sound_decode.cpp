@@ -1,4 +1,7 @@
-// WAV and Ogg Vorbis into 44.1 kHz stereo 16-bit, whole or streamed.
+// WAV and Ogg Vorbis bytes into 44.1 kHz stereo 16-bit (the streamed Ogg
+// files are sound_stream.cpp's). No file is opened here. The
+// header's rate, channels and length are checked (media_header.h) before a
+// decoder allocates: a damaged file is refused, never an abort.
 #include "platform/sound_decode.h"
 
 #include <SDL.h>
@@ -8,15 +11,14 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/file.h"
+#include "platform/media_header.h"
 #include "platform/sound.h"
 
 namespace platform {
-namespace {
 
 // One interpolated output frame from a source window starting at windowStart.
-void interpolateFrame(const std::int16_t* window, long long windowStart, long long windowFrames, long long outIndex,
-                      int rate, std::int16_t* out) {
+void internal::interpolateFrame(const std::int16_t* window, long long windowStart, long long windowFrames,
+                                long long outIndex, int rate, std::int16_t* out) {
     const long long scaled = outIndex * rate;
     const long long index = scaled / kMixRate - windowStart;
     const long long remainder = scaled % kMixRate;
@@ -27,10 +29,10 @@ void interpolateFrame(const std::int16_t* window, long long windowStart, long lo
     }
 }
 
-long long outputFrames(long long sourceFrames, int rate) { return sourceFrames * kMixRate / rate; }
+long long internal::outputFrames(long long sourceFrames, int rate) { return sourceFrames * kMixRate / rate; }
 
 // Appends ov_read output as stereo; false at the end of the stream or on a hard error.
-bool decodeChunk(OggVorbis_File& file, std::vector<std::int16_t>& stereo) {
+bool internal::decodeChunk(OggVorbis_File& file, std::vector<std::int16_t>& stereo) {
     char buffer[16384];
     int bitstream = 0;
     long bytes;
@@ -50,10 +52,12 @@ bool decodeChunk(OggVorbis_File& file, std::vector<std::int16_t>& stereo) {
     return true;
 }
 
-bool openVorbis(const std::string& utf8Path, OggVorbis_File& file, int* rate, int* channels) {
-    if (ov_fopen(utf8Path.c_str(), &file) != 0) return false;
+// The format of a file libvorbis has opened, held to the same bounds as its
+// header (a later stream in the file could claim another). Clears the file when refused.
+bool internal::vorbisFormatIsSane(OggVorbis_File& file, int* rate, int* channels) {
     const vorbis_info* info = ov_info(&file, -1);
-    if (!info || info->rate <= 0 || info->channels <= 0) {
+    if (!info || info->rate < media::kMinSoundRate || info->rate > media::kMaxSoundRate ||
+        !media::soundFormatIsSane(int(info->rate), info->channels)) {
         ov_clear(&file);
         return false;
     }
@@ -62,73 +66,63 @@ bool openVorbis(const std::string& utf8Path, OggVorbis_File& file, int* rate, in
     return true;
 }
 
-// Keeps a window of decoded source frames and seeks only when asked for a
-// position outside it, so a playback reading forward never seeks.
-class OggStream : public PcmSource {
-public:
-    // The decoder state points into itself, so it is opened in place, never copied.
-    OggStream(const std::string& utf8Path, int* fileRate, int* fileChannels) {
-        open_ = openVorbis(utf8Path, file_, fileRate, fileChannels);
-        if (!open_) return;
-        rate_ = *fileRate;
-        const ogg_int64_t total = ov_pcm_total(&file_, -1);
-        sourceFrames_ = total > 0 ? total : 0;
-    }
-    ~OggStream() override {
-        if (open_) ov_clear(&file_);
-    }
-    OggStream(const OggStream&) = delete;
-    OggStream& operator=(const OggStream&) = delete;
-    bool isOpen() const { return open_; }
+namespace {
 
-    long long frameCount() const override { return outputFrames(sourceFrames_, rate_); }
-
-    long long read(long long position, std::int16_t* out, long long frames) override {
-        const long long total = frameCount();
-        if (position < 0 || position >= total || frames <= 0) return 0;
-        frames = std::min(frames, total - position);
-        const long long first = position * rate_ / kMixRate;
-        const long long last = std::min(sourceFrames_ - 1, ((position + frames - 1) * rate_) / kMixRate + 1);
-        if (!fillWindow(first, last + 1)) return 0;
-        const long long windowFrames = (long long)window_.size() / 2;
-        for (long long i = 0; i < frames; ++i)
-            interpolateFrame(window_.data(), windowStart_, windowFrames, position + i, rate_, out + i * 2);
-        return frames;
-    }
-
-private:
-    bool fillWindow(long long first, long long end) {
-        const long long windowEnd = windowStart_ + (long long)window_.size() / 2;
-        if (first < windowStart_ || first > windowEnd) {
-            if (ov_pcm_seek(&file_, first) != 0) return false;
-            window_.clear();
-            windowStart_ = first;
-        } else if (first > windowStart_) {
-            window_.erase(window_.begin(), window_.begin() + (first - windowStart_) * 2);
-            windowStart_ = first;
-        }
-        while (windowStart_ + (long long)window_.size() / 2 < end)
-            if (!decodeChunk(file_, window_)) break;
-        return windowStart_ + (long long)window_.size() / 2 >= end;
-    }
-
-    OggVorbis_File file_{};
-    bool open_ = false;
-    int rate_ = kMixRate;
-    long long sourceFrames_ = 0;
-    std::vector<std::int16_t> window_;
-    long long windowStart_ = 0;
+// Bytes in memory as libvorbis's file.
+struct MemoryFile {
+    const std::uint8_t* data;
+    std::size_t size;
+    std::size_t position = 0;
 };
 
-bool decodeWav(const std::string& utf8Path, std::vector<std::int16_t>& stereo44k, int* fileRate, int* fileChannels) {
+std::size_t readMemory(void* out, std::size_t size, std::size_t count, void* source) {
+    auto& file = *static_cast<MemoryFile*>(source);
+    if (size == 0) return 0;
+    const std::size_t items = std::min(count, (file.size - file.position) / size);
+    std::memcpy(out, file.data + file.position, items * size);
+    file.position += items * size;
+    return items;
+}
+
+int seekMemory(void* source, ogg_int64_t offset, int whence) {
+    auto& file = *static_cast<MemoryFile*>(source);
+    const long long base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? (long long)file.position : (long long)file.size;
+    if (offset < -base || offset > (long long)file.size - base) return -1;
+    file.position = std::size_t(base + offset);
+    return 0;
+}
+
+long tellMemory(void* source) { return long(static_cast<MemoryFile*>(source)->position); }
+
+// The largest buffer SDL's conversion may work in: the ten minutes of
+// output with room for its intermediate steps.
+constexpr std::size_t kLargestConversionBytes = std::size_t(media::kMaxDecodedFrames) * 4u * 4u;
+
+bool decodeWav(std::span<const std::uint8_t> bytes, std::vector<std::int16_t>& stereo44k, int* fileRate,
+               int* fileChannels) {
+    const auto header = media::readWavHeader(bytes);
+    if (!header) return false;
+    // SDL allocates what the data chunk claims: it reads the file with true lengths.
+    const std::vector<std::uint8_t> plain = media::plainWav(bytes, *header);
     SDL_AudioSpec wavFormat{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(utf8Path.c_str(), &wavFormat, &buffer, &length)) return false;
+    if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(plain.data(), int(plain.size())), 1, &wavFormat, &buffer, &length))
+        return false;
     SDL_AudioCVT cvt{};
-    if (SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_S16SYS, 2, kMixRate) < 0) {
+    const bool saneFormat = media::soundFormatIsSane(wavFormat.freq, wavFormat.channels);
+    if (!saneFormat ||
+        SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_S16SYS, 2, kMixRate) < 0 ||
+        std::size_t(length) * std::size_t(std::max(cvt.len_mult, 1)) > kLargestConversionBytes) {
         SDL_FreeWAV(buffer);
         return false;
+    }
+    *fileRate = wavFormat.freq;
+    *fileChannels = wavFormat.channels;
+    if (length == 0) {  // a sound of no samples: silence, with nothing to convert
+        SDL_FreeWAV(buffer);
+        stereo44k.clear();
+        return true;
     }
     std::vector<Uint8> work(std::size_t(length) * std::size_t(std::max(cvt.len_mult, 1)));
     std::memcpy(work.data(), buffer, length);
@@ -136,21 +130,29 @@ bool decodeWav(const std::string& utf8Path, std::vector<std::int16_t>& stereo44k
     cvt.buf = work.data();
     cvt.len = int(length);
     if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) return false;
-    const int bytes = cvt.needed ? cvt.len_cvt : int(length);
+    const int converted = cvt.needed ? cvt.len_cvt : int(length);
     stereo44k.assign(reinterpret_cast<const std::int16_t*>(work.data()),
-                     reinterpret_cast<const std::int16_t*>(work.data()) + (bytes / 4) * 2);
-    *fileRate = wavFormat.freq;
-    *fileChannels = wavFormat.channels;
+                     reinterpret_cast<const std::int16_t*>(work.data()) + (converted / 4) * 2);
     return true;
 }
 
-bool decodeOgg(const std::string& utf8Path, std::vector<std::int16_t>& stereo44k, int* fileRate, int* fileChannels) {
+bool decodeOgg(std::span<const std::uint8_t> bytes, std::vector<std::int16_t>& stereo44k, int* fileRate,
+               int* fileChannels) {
+    if (!media::readOggVorbisHeader(bytes)) return false;
+    MemoryFile memory{bytes.data(), bytes.size()};
+    const ov_callbacks callbacks{readMemory, seekMemory, nullptr, tellMemory};
     OggVorbis_File file;
-    if (!openVorbis(utf8Path, file, fileRate, fileChannels)) return false;
+    if (ov_open_callbacks(&memory, &file, nullptr, 0, callbacks) != 0) return false;
+    if (!internal::vorbisFormatIsSane(file, fileRate, fileChannels)) return false;
+    // The length the file claims, then the length it really decodes to: a
+    // file that lies about either stops at the bound and is refused.
+    const long long largestSource = media::kMaxDecodedFrames * *fileRate / kMixRate;
+    const ogg_int64_t claimed = ov_pcm_total(&file, -1);
+    bool withinBounds = claimed <= largestSource;
     std::vector<std::int16_t> stereo;
-    while (decodeChunk(file, stereo)) {
-    }
+    while (withinBounds && internal::decodeChunk(file, stereo)) withinBounds = (long long)stereo.size() / 2 <= largestSource;
     ov_clear(&file);
+    if (!withinBounds) return false;
     stereo44k = internal::resampleTo44k(stereo, *fileRate);
     return true;
 }
@@ -160,33 +162,17 @@ bool decodeOgg(const std::string& utf8Path, std::vector<std::int16_t>& stereo44k
 std::vector<std::int16_t> internal::resampleTo44k(const std::vector<std::int16_t>& stereo, int rate) {
     if (rate == kMixRate) return stereo;
     const long long sourceFrames = (long long)stereo.size() / 2;
-    std::vector<std::int16_t> out(std::size_t(outputFrames(sourceFrames, rate)) * 2);
+    std::vector<std::int16_t> out(std::size_t(internal::outputFrames(sourceFrames, rate)) * 2);
     for (long long i = 0; i < (long long)out.size() / 2; ++i)
-        interpolateFrame(stereo.data(), 0, sourceFrames, i, rate, out.data() + i * 2);
+        internal::interpolateFrame(stereo.data(), 0, sourceFrames, i, rate, out.data() + i * 2);
     return out;
 }
 
-std::shared_ptr<PcmSource> internal::openOggStream(const std::string& utf8Path, int* fileRate, int* fileChannels) {
-    auto stream = std::make_shared<OggStream>(utf8Path, fileRate, fileChannels);
-    if (!stream->isOpen()) return nullptr;
-    return stream;
-}
-
-bool internal::isOggFile(const std::string& utf8Path) {
-    char magic[4] = {};
-    std::FILE* file = std::fopen(utf8Path.c_str(), "rb");
-    if (!file) return false;
-    const bool ogg = std::fread(magic, 1, 4, file) == 4 && std::memcmp(magic, "OggS", 4) == 0;
-    std::fclose(file);
-    return ogg;
-}
-
-bool decodeSoundFile(const std::string& sjisPath, std::vector<std::int16_t>& stereo44k, int* fileRate,
-                     int* fileChannels) {
+bool decodeSoundBytes(std::span<const std::uint8_t> bytes, std::vector<std::int16_t>& stereo44k, int* fileRate,
+                      int* fileChannels) {
     int rate = 0, channels = 0;
-    const std::string path = diskPath(sjisPath);
-    const bool ok = internal::isOggFile(path) ? decodeOgg(path, stereo44k, &rate, &channels)
-                                              : decodeWav(path, stereo44k, &rate, &channels);
+    const bool ok = media::looksLikeOgg(bytes) ? decodeOgg(bytes, stereo44k, &rate, &channels)
+                                               : decodeWav(bytes, stereo44k, &rate, &channels);
     if (ok && fileRate) *fileRate = rate;
     if (ok && fileChannels) *fileChannels = channels;
     return ok;

@@ -8,6 +8,7 @@
 #include "platform/draw.h"
 #include "platform/file.h"
 #include "platform/internal.h"
+#include "platform/media_header.h"
 #include "platform/text.h"
 
 namespace platform {
@@ -193,8 +194,13 @@ void setWindowIcons(const std::vector<std::string>& sjisPaths) {
     std::vector<SDL_Surface*> icons;
     std::vector<int> widths;
     for (const std::string& path : sjisPaths) {
-        icons.push_back(IMG_Load(diskPath(path).c_str()));
-        widths.push_back(icons.back() ? icons.back()->w : 0);
+        // Read as every picture is: a regular file within bounds, or no icon.
+        std::vector<std::uint8_t> bytes;
+        SDL_Surface* icon = nullptr;
+        if (internal::readRegularFile(diskPath(path), media::kPictureFileLimit, bytes) && media::readPictureHeader(bytes))
+            icon = IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
+        icons.push_back(icon);
+        widths.push_back(icon ? icon->w : 0);
     }
     const int best = bestWindowIcon(widths);
     if (best >= 0) SDL_SetWindowIcon(video.window, icons[best]);

@@ -44,16 +44,20 @@ case "${1:-}" in
         install_missing
         build build ""
         (cd build && ctest --output-on-failure -j"$(nproc)")
-        # The readers of player-supplied files once more under AddressSanitizer.
-        # At -O1, as the sanitizers are meant to run, and only what the checks below run:
-        # the second build is most of the run's time.
-        build build-asan "-DKESMARU_SANITIZE=ON -DKESMARU_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS_RELEASE=-O1" \
+        # The second build is clang's, with AddressSanitizer and UBSan: one build
+        # checks that the game and its tests build and pass with clang as well as
+        # GCC, and runs every reader of player-supplied files under the sanitizers.
+        # At -O1, as the sanitizers are meant to run, and only what the checks below
+        # run: on two cores it builds in about four minutes, the longest step here.
+        build build-asan "-DCMAKE_CXX_COMPILER=clang++ -DKESMARU_SANITIZE=ON -DKESMARU_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS_RELEASE=-O1" \
             kesmaru kesmaru_tests kesmaru_soak
-        # Leak reports are off: the only ones come from inside SDL and the font libraries.
-        # The hundred replay round trips were played in the first build; the soak
-        # below covers the same screens under the sanitizers.
-        (cd build-asan && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j"$(nproc)" \
-            -R 'Reader|Fuzz|Csv|Replay|Score|Stage|Config|Draw|Geometry' -E 'RoundTrip')
+        # The whole suite, not only the readers' tests: under the sanitizers it takes
+        # about a minute and a half on two cores, forty seconds more than the readers
+        # alone, and it is what shows the clang build passes. Leak reports are off:
+        # the only ones come from inside SDL and the font libraries. The hundred
+        # replay round trips (forty game processes a case) were played in the first
+        # build; the soak below covers the same screens under the sanitizers.
+        (cd build-asan && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j"$(nproc)" -E 'RoundTrip')
         # Two minutes of random play through every screen under the sanitizers.
         build-asan/tools/soak/kesmaru_soak --minutes 2 --seed 1
         # Every reader's fuzz target for a few seconds on the committed corpus.

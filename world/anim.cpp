@@ -54,7 +54,7 @@ void AnimSet::load() {
         platform::setTransColor(colourKey_[0], colourKey_[1], colourKey_[2]);
         image_ = platform::loadImage(imagePath);
     }
-    const auto csv = platform::readFile(basePath_ + ".csv");
+    const auto csv = platform::readFile(basePath_ + ".csv", kCsvFileLimit);
     if (!csv) {
         AnimFrame still;
         still.name[0] = '*';

@@ -5,6 +5,7 @@
 // cells by animation name (prefix match) and advances them once per world
 // frame; each update also queues the sprite into the frame's draw queue.
 #pragma once
+#include <cstddef>
 #include <array>
 #include <cstdint>
 #include <span>
@@ -17,6 +18,8 @@ constexpr int kAnimFrameRows = 128;
 constexpr int kAnimNameBytes = 31;       // longest name kept; longer CSV names are cut
 constexpr int kAnimHoldDuration = 10000; // rows at or above this never advance by themselves
 constexpr int kCsvLineBytes = 255;       // longest CSV line; the rest comes back as the next line
+// The largest frame table read: 128 rows of 255 bytes, with room to spare.
+constexpr std::size_t kCsvFileLimit = 1024 * 1024;
 
 // One row of a sheet's CSV: the cell's animation name and its extra display updates.
 struct AnimFrame {

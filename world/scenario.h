@@ -3,6 +3,7 @@
 // module finds a section and turns it into the list of script lines the
 // dialog steps through.
 #pragma once
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@ namespace scenario {
 constexpr int kScriptCapacity = 96;
 // Longest line kept, in bytes (the line end is not counted).
 constexpr int kLineLimit = 511;
+// The largest script read (the shipped ones are a few kilobytes).
+constexpr std::size_t kScriptFileLimit = 1024 * 1024;
 
 enum class ReadStatus {
     Ok,       // the section was read (it may be empty)
@@ -38,7 +41,7 @@ Section parseSection(platform::FileReader& file, int stage, bool after, bool ext
 // (Kept in the header: the readers' fuzz targets parse bytes and open no file.)
 inline Section readSection(const std::string& sjisPath, int stage, bool after, bool extra) {
     platform::FileReader file;
-    if (!file.open(sjisPath)) return Section{ReadStatus::Missing, {}};
+    if (!file.open(sjisPath, kScriptFileLimit)) return Section{ReadStatus::Missing, {}};
     return parseSection(file, stage, after, extra);
 }
 

@@ -76,7 +76,7 @@ int musicTrack() {
 }  // namespace
 
 int ReadStageFile(const std::string& path, std::string& backgroundName, bool& hasKasrin) {
-    const auto bytes = platform::readFile(path);
+    const auto bytes = platform::readFile(path, kStageFileLimit);
     if (!bytes) return -1;
     const ParsedStage stage = ParseStageFile(*bytes);
     if (stage.status != StageReadStatus::Ok) return -2;

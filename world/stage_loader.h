@@ -7,6 +7,7 @@
 // object records to the end: type (0-7; a larger value ends the list),
 // x / 10, y / 10, a text for the object's Place.
 #pragma once
+#include <cstddef>
 #include <array>
 #include <cstdint>
 #include <span>
@@ -17,6 +18,9 @@ class CEnemy;
 class CKasrinEx;
 
 constexpr int kStageFileVersion = 2;
+// The largest stage file read: its map is 900 bytes, its records a few
+// bytes each; a megabyte holds more records than the enemy table.
+constexpr std::size_t kStageFileLimit = 1024 * 1024;
 
 struct StageRecord {
     int type = 0;

@@ -100,8 +100,8 @@ TEST_F(ShippedContent, EveryStageTitleFrameExists) {
 TEST_F(ShippedContent, EveryStageFileReadsCleanly) {
     for (const auto& [path, staffRoll] : stageFiles()) {
         SCOPED_TRACE(path);
-        const auto bytes = platform::readFile(path);
-        ASSERT_TRUE(bytes.has_value()) << "stage file missing";
+        const auto bytes = platform::readFile(path, kStageFileLimit);
+        ASSERT_TRUE(bytes.has_value()) << "stage file missing or over the size limit";
         const ParsedStage stage = ParseStageFile(*bytes);
         ASSERT_EQ(stage.status, StageReadStatus::Ok);
         EXPECT_FALSE(stage.recordCut);

@@ -8,13 +8,17 @@
 #                                       reach new branches are merged into the corpus
 #   tests/fuzz/fuzz.sh campaign RUNS READER...   only those readers
 #
+# KESMARU_FUZZ_BUILD names the build folder (default build-fuzz), KESMARU_JOBS
+# the build jobs (default: every core).
+#
 # Any sanitizer report or broken reader promise stops a target with a crash
 # file (crash-*) in the working folder, and the script fails.
 set -euo pipefail
 SOURCE_DIR=$(cd "$(dirname "$0")/../.." && pwd)
 BUILD_DIR=${KESMARU_FUZZ_BUILD:-$SOURCE_DIR/build-fuzz}
 CORPUS="$SOURCE_DIR/tests/fuzz/corpus"
-READERS="stage_reader csv_reader scenario_reader comment_reader config_reader score_reader replay_reader"
+READERS="stage_reader csv_reader scenario_reader comment_reader config_reader score_reader replay_reader
+picture_header sound_decoder"
 
 build() {
     command -v clang++ >/dev/null || { echo "fuzzing needs clang (apt-get install clang libclang-rt-dev)" >&2; exit 1; }
@@ -22,8 +26,13 @@ build() {
     command -v ccache >/dev/null && launcher="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache"
     cmake -S "$SOURCE_DIR" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ $launcher \
         -DKESMARU_FUZZ=ON -DKESMARU_BENCHMARKS=OFF >/dev/null
-    cmake --build "$BUILD_DIR" -j"$(nproc)" --target fuzz_targets >/dev/null
+    cmake --build "$BUILD_DIR" -j"${KESMARU_JOBS:-$(nproc)}" --target fuzz_targets >/dev/null
 }
+
+# libvorbisfile itself leaks a few bytes on some damaged first pages (inside
+# the library, once per refused file): the sound decoder runs without leak checks.
+options_of() { [ "$1" = sound_decoder ] && echo "-detect_leaks=0" || true; }
+runner_of() { [ "$1" = sound_decoder ] && echo "env ASAN_OPTIONS=detect_leaks=0" || true; }
 
 # A selector byte followed by the file: the scenario and comment targets read
 # their first byte as the dialog or the section to look for.
@@ -52,6 +61,12 @@ seeds() {
         with_selector "$key" "$data/stage/comment.txt" "$CORPUS/comment_reader/seed-comment-$key"
     done
     for demo in "$data"/demo*.dat; do cp "$demo" "$CORPUS/replay_reader/seed-$(basename "$demo")"; done
+    # The headers of a few shipped pictures, and the smallest shipped effect;
+    # the small Ogg files and the damaged shapes (seed-ogg-*, seed-wav-*) are kept as committed.
+    for picture in $(ls "$data"/img/*.png | head -4) $(ls "$data"/img/*.bmp | head -4); do
+        head -c 64 "$picture" >"$CORPUS/picture_header/seed-$(basename "$picture")"
+    done
+    cp "$data/wav/switch02.wav" "$CORPUS/sound_decoder/seed-switch02.wav"
     /usr/bin/python3 "$SOURCE_DIR/tests/fuzz/make_seeds.py" "$CORPUS"
 }
 
@@ -61,7 +76,7 @@ run_ci() {
     trap 'rm -rf "$work"' RETURN
     for reader in $READERS; do
         mkdir -p "$work/$reader"
-        (cd "$work" && "$BUILD_DIR/tests/fuzz/${reader}_fuzz" -max_total_time="$seconds" -print_final_stats=1 \
+        (cd "$work" && $(runner_of "$reader") "$BUILD_DIR/tests/fuzz/${reader}_fuzz" $(options_of "$reader") -max_total_time="$seconds" -print_final_stats=1 \
             "$work/$reader" "$CORPUS/$reader" 2>"$work/$reader.log") ||
             { tail -40 "$work/$reader.log" >&2; echo "fuzz: $reader failed" >&2; return 1; }
         echo "fuzz: $reader $(grep -o 'stat::number_of_executed_units: *[0-9]*' "$work/$reader.log" | grep -o '[0-9]*$') executions"
@@ -75,10 +90,10 @@ campaign() {
     work=$(mktemp -d /tmp/kesmaru-campaign.XXXXXX)
     for reader in $readers; do
         mkdir -p "$work/$reader"
-        (cd "$work" && nice -n 10 "$BUILD_DIR/tests/fuzz/${reader}_fuzz" -runs="$runs" -print_final_stats=1 \
+        (cd "$work" && nice -n 10 $(runner_of "$reader") "$BUILD_DIR/tests/fuzz/${reader}_fuzz" $(options_of "$reader") -runs="$runs" -print_final_stats=1 \
             "$work/$reader" "$CORPUS/$reader" 2>"$work/$reader.log") ||
             { tail -40 "$work/$reader.log" >&2; echo "fuzz: $reader failed; crash input in $work" >&2; return 1; }
-        (cd "$work" && nice -n 10 "$BUILD_DIR/tests/fuzz/${reader}_fuzz" -merge=1 "$CORPUS/$reader" "$work/$reader" \
+        (cd "$work" && nice -n 10 $(runner_of "$reader") "$BUILD_DIR/tests/fuzz/${reader}_fuzz" $(options_of "$reader") -merge=1 "$CORPUS/$reader" "$work/$reader" \
             2>"$work/$reader.merge.log")
         echo "fuzz: $reader $(grep -o 'stat::number_of_executed_units: *[0-9]*' "$work/$reader.log" | grep -o '[0-9]*$') executions," \
              "$(grep -o 'cov: [0-9]*' "$work/$reader.log" | tail -1), corpus $(ls "$CORPUS/$reader" | wc -l) files"

@@ -26,6 +26,8 @@ const std::map<std::string, std::function<void(Bytes)>>& readers() {
         {"config_reader", [](Bytes b) { fuzzing::exerciseConfigReader(b); }},
         {"score_reader", [](Bytes b) { reader_exercise::exerciseScoreReader(b.data(), b.size()); }},
         {"replay_reader", [](Bytes b) { reader_exercise::exerciseReplayReader(b.data(), b.size()); }},
+        {"picture_header", [](Bytes b) { fuzzing::exercisePictureHeader(b); }},
+        {"sound_decoder", [](Bytes b) { fuzzing::exerciseSoundDecoder(b); }},
     };
     return table;
 }
@@ -49,6 +51,7 @@ TEST_P(FuzzCorpus, EveryInputPassesTheReadersChecks) {
 
 INSTANTIATE_TEST_SUITE_P(Readers, FuzzCorpus,
                          ::testing::Values("stage_reader", "csv_reader", "scenario_reader", "comment_reader",
-                                           "config_reader", "score_reader", "replay_reader"));
+                                           "config_reader", "score_reader", "replay_reader", "picture_header",
+                                           "sound_decoder"));
 
 }  // namespace

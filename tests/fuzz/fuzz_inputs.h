@@ -13,6 +13,8 @@
 #include "app/config.h"
 #include "frontend/track_comment.h"
 #include "platform/file.h"
+#include "platform/media_header.h"
+#include "platform/sound.h"
 #include "world/anim.h"
 #include "world/scenario.h"
 #include "world/stage_loader.h"
@@ -104,6 +106,30 @@ inline std::size_t exerciseConfigReader(std::span<const std::uint8_t> bytes) {
         for (std::int8_t button : settings.padButtons) require(button >= 0 && button <= 27);
     }
     return accepted;
+}
+
+// The start of a picture file: whatever is accepted is a PNG or a BMP within
+// the bounds a decoder may be handed.
+inline std::size_t exercisePictureHeader(std::span<const std::uint8_t> bytes) {
+    using namespace platform::media;
+    const auto header = readPictureHeader(bytes);
+    if (!header) return 0;
+    require(header->width > 0 && header->height > 0 && header->width <= kMaxPictureSide &&
+            header->height <= kMaxPictureSide && (long long)header->width * header->height <= kMaxPicturePixels);
+    return std::size_t(header->width) + std::size_t(header->height);
+}
+
+// A sound file through the game's whole decoder (the header checks, then
+// SDL's WAV reader or libvorbis): refused, or 44.1 kHz stereo of at most the
+// longest sound the game takes, in a format it accepts.
+inline std::size_t exerciseSoundDecoder(std::span<const std::uint8_t> bytes) {
+    using namespace platform::media;
+    std::vector<std::int16_t> stereo;
+    int rate = 0, channels = 0;
+    if (!platform::decodeSoundBytes(bytes, stereo, &rate, &channels)) return 0;
+    require(soundFormatIsSane(rate, channels) && stereo.size() % 2 == 0);
+    require((long long)stereo.size() / 2 <= kMaxDecodedFrames + 1);
+    return stereo.size();
 }
 
 }  // namespace fuzzing

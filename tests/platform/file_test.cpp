@@ -13,7 +13,7 @@ using testsupport::ScratchFolder;
 
 std::vector<std::string> readAllLines(const std::string& path, int maxBytes) {
     platform::FileReader reader;
-    EXPECT_TRUE(reader.open(path));
+    EXPECT_TRUE(reader.open(path, 1 << 20));
     std::vector<std::string> lines;
     while (auto line = reader.readLine(maxBytes)) lines.push_back(*line);
     EXPECT_TRUE(reader.atEnd());
@@ -50,7 +50,7 @@ TEST(FileReaderTest, ReadByteReturnsEveryByteThenMinusOne) {
     ScratchFolder folder("readbyte");
     testsupport::writeFile(folder / "b.bin", std::string("\x00\xFF\x41", 3));
     platform::FileReader reader;
-    ASSERT_TRUE(reader.open((folder / "b.bin").string()));
+    ASSERT_TRUE(reader.open((folder / "b.bin").string(), 16));
     EXPECT_EQ(reader.readByte(), 0);
     EXPECT_EQ(reader.readByte(), 255);
     EXPECT_FALSE(reader.atEnd());
@@ -64,7 +64,7 @@ TEST(FileReaderTest, ReadByteReturnsEveryByteThenMinusOne) {
 TEST(FileReaderTest, MissingFileDoesNotOpen) {
     ScratchFolder folder("missing");
     platform::FileReader reader;
-    EXPECT_FALSE(reader.open((folder / "nothing.txt").string()));
+    EXPECT_FALSE(reader.open((folder / "nothing.txt").string(), 16));
     EXPECT_FALSE(reader.isOpen());
     EXPECT_EQ(reader.readByte(), -1);
 }
@@ -76,7 +76,7 @@ TEST(FilePathTest, ShiftJisPathsWithBackslashesReachTheFile) {
     const std::string sjis = platform::utf8ToSjis(folder.path().string() + "\\ソフト\\a.txt");
     EXPECT_EQ(platform::diskPath(sjis), folder.path().string() + "/ソフト/a.txt");
     EXPECT_TRUE(platform::fileExists(sjis));
-    auto bytes = platform::readFile(sjis);
+    auto bytes = platform::readFile(sjis, 16);
     ASSERT_TRUE(bytes.has_value());
     EXPECT_EQ(std::string(bytes->begin(), bytes->end()), "ok");
 }

@@ -149,7 +149,7 @@ TEST_F(SettledFolders, AFolderThatCannotBeMadeIsReportedAndNothingLandsElsewhere
     ASSERT_TRUE(platform::settleFolders(planAt(scratch_ / "xdg/kesmaru"), state));
     EXPECT_EQ(state, platform::PlayerFolderState::Unwritable);
     EXPECT_FALSE(platform::writeFileAtomic(platform::playerFile("global.dat"), bytesOf("x")));
-    EXPECT_FALSE(platform::readFile(platform::playerFile("global.dat")).has_value());
+    EXPECT_FALSE(platform::readFile(platform::playerFile("global.dat"), 1 << 16).has_value());
     EXPECT_TRUE(fs::is_empty(scratch_ / "data"));
 }
 

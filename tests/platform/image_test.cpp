@@ -206,6 +206,19 @@ TEST_F(HeadlessImageTest, AFileWithoutAHeaderWeKnowIsDecodedAtOnce) {
     EXPECT_EQ(platform::loadImage((folder / "junk.png").string()), platform::kInvalidHandle);
 }
 
+// mended: a damaged header claiming 16384 x 16384 was taken at its word, and
+// the picture's first read asked for 1 GiB of transparent pixels.
+TEST_F(HeadlessImageTest, AnOversizedClaimIsRefusedBeforeAnyPixel) {
+    ScratchFolder folder("imghuge");
+    const std::uint32_t rgba[1] = {0xFF102030};
+    std::string png = testsupport::pngRgba(1, 1, rgba);
+    for (int at : {16, 20}) png.replace(std::size_t(at), 4, std::string("\0\0\x40\0", 4));  // 16384
+    testsupport::writeFile(folder / "huge.png", png);
+    EXPECT_EQ(platform::loadImage((folder / "huge.png").string()), platform::kInvalidHandle);
+    std::vector<platform::ImageHandle> tiles;
+    EXPECT_FALSE(platform::loadDivImage((folder / "huge.png").string(), 4, 2, 8, 8, tiles));
+}
+
 TEST_F(HeadlessImageTest, DrawingNowhereNeverDecodes) {
     ScratchFolder folder("imglazynowhere");
     const std::uint32_t pixels[1] = {0xFF112233};
