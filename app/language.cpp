@@ -95,7 +95,7 @@ bool setGameLanguage(Language language) {
         return true;
     }
     std::string error = "cannot be read";
-    if (const auto bytes = platform::readFile(kCataloguePath)) {
+    if (const auto bytes = platform::readFile(kCataloguePath, catalogue::kMaxCatalogueBytes)) {
         if (useEnglishCatalogue(std::string(bytes->begin(), bytes->end()), error)) return true;
     }
     state = LanguageState{};

@@ -90,8 +90,8 @@ void LoadSettings() {
     settings = Settings{};
     const std::string path = settingsPath();
     if (!platform::fileExists(path)) return;
-    const auto bytes = platform::readFile(path);
-    if (!bytes || bytes->size() > kMaxSettingsBytes) {
+    const auto bytes = platform::readFile(path, kMaxSettingsBytes);
+    if (!bytes) {
         platform::logLine("settings.ini cannot be read; the defaults are used\n");
         return;
     }
