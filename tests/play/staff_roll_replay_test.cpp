@@ -9,7 +9,13 @@
 #include <filesystem>
 #include <string>
 
+#include "app/command_line.h"
+#include "app/game.h"
+#include "app/main_loop.h"
+#include "app/report.h"
 #include "frontend/frontend_game_folder.h"
+#include "frontend/playback_options.h"
+#include "platform/input.h"
 
 namespace {
 
@@ -111,22 +117,34 @@ InputScript playAndSave(const RollCase& c) {
     return script;
 }
 
+// The state report at the run's end (the menus after it reset the stage),
+// and the run then saved into slot 01.
+Report recordAndSave(const RollFolder& folder, const RollCase& c) {
+    const InputScript toTheEnd = playToTheEnd(c);
+    const Report live = folder.run(toTheEnd, toTheEnd.passes());
+    EXPECT_EQ(live.exitCode, 0) << live.err;
+    const InputScript saving = playAndSave(c);
+    const Report saved = folder.run(saving, saving.passes());
+    EXPECT_EQ(saved.exitCode, 0) << saved.err;
+    return live;
+}
+
+void expectSameEnd(const Report& playback, const Report& live) {
+    for (const char* field : {"score", "stage", "lives", "playerAge", "pointItems", "cleanedCells", "gauge"})
+        EXPECT_EQ(playback.field(field), live.field(field)) << field;
+    EXPECT_EQ(rawField(playback.json, "worldHash"), rawField(live.json, "worldHash"));
+}
+
 class StaffRollReplay : public ::testing::TestWithParam<RollCase> {};
 
 TEST_P(StaffRollReplay, PlaysBackToTheEndTheRunHad) {
     const RollCase& c = GetParam();
     RollFolder folder(c);
-    // The world as the run left it; the menus after it reset the stage.
-    const InputScript toTheEnd = playToTheEnd(c);
-    const Report live = folder.run(toTheEnd, toTheEnd.passes());
-    ASSERT_EQ(live.exitCode, 0) << live.err;
-    const InputScript saving = playAndSave(c);
-    const Report saved = folder.run(saving, saving.passes());
-    ASSERT_EQ(saved.exitCode, 0) << saved.err;
+    const Report live = recordAndSave(folder, c);
     if (c.survives) EXPECT_EQ(live.field("playerAge"), kStaffRollFrames) << "she outlived the roll";
     else EXPECT_EQ(live.field("lives"), -1) << "the words took every life";
     EXPECT_GT(live.field("score"), 0);
-    ASSERT_TRUE(fs::exists(folder.path() / "replay/01.rep")) << "the run was not saved: " << saved.json;
+    ASSERT_TRUE(fs::exists(folder.path() / "replay/01.rep")) << "the run was not saved: " << live.json;
 
     const auto result = testsupport::runGame("--frames 200000 --report --verify-replay '" +
                                              (folder.path() / "replay/01.rep").string() + "' --data '" +
@@ -135,9 +153,7 @@ TEST_P(StaffRollReplay, PlaysBackToTheEndTheRunHad) {
     EXPECT_EQ(playback.exitCode, 0) << "the verifier did not reach the recorded score: " << playback.json
                                     << playback.err;
     EXPECT_EQ(playback.field("recordedScore"), live.field("score"));
-    for (const char* field : {"score", "stage", "lives", "playerAge", "pointItems", "cleanedCells", "gauge"})
-        EXPECT_EQ(playback.field(field), live.field(field)) << field;
-    EXPECT_EQ(rawField(playback.json, "worldHash"), rawField(live.json, "worldHash"));
+    expectSameEnd(playback, live);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryEnd, StaffRollReplay,
@@ -145,5 +161,63 @@ INSTANTIATE_TEST_SUITE_P(EveryEnd, StaffRollReplay,
                                            RollCase{"PracticeLost", Course::Practice, 24, false},
                                            RollCase{"WholeRunLost", Course::WholeRun, 24, false}),
                          [](const ::testing::TestParamInfo<RollCase>& info) { return std::string(info.param.name); });
+
+// --- A whole run played back from a later stage, through the replay list ---
+
+constexpr int kReplayList = 18, kRunResult = 23;
+
+// Opens the replay from the command line (the list shows its playback options
+// at once), moves the stage cursor down `skipped` lines, chooses normal speed
+// and watches the playback to its end as the verifier does. The report is
+// taken when the playback is back in the list.
+Report playFromStage(const RollFolder& folder, int skipped) {
+    CommandLine options;
+    options.dataDir = folder.path().string();
+    options.replayPath = (folder.path() / "replay/01.rep").string();
+    options.headless = true;
+    std::vector<std::uint32_t> choosing;
+    for (int i = 0; i < skipped; ++i) choosing.insert(choosing.end(), {kDown, 0});
+    choosing.insert(choosing.end(), {kZ, 0, kZ});
+    std::size_t chosen = 0;
+    bool leftTheList = false;
+    Report report;
+    const auto previous = fs::current_path();
+    report.exitCode = RunGameSteered(options, [&](long long pass) {
+        std::uint32_t mask = 0;
+        if (chosen < choosing.size()) {
+            if (game->mode == kReplayList && game->subState >= frontend::ChooseStage) mask = choosing[chosen++];
+        } else if (game->mode != kReplayList) {
+            leftTheList = true;
+            // Decide moves the tallies and the result, but a lost roll behind
+            // the result's veil is watched out without a button.
+            const bool lostRollRunsOn = game->mode == kRunResult && game->subState < 2 && game->lives < 0;
+            mask = pass % 2 == 0 && !lostRollRunsOn ? kZ : 0;
+        } else if (leftTheList) {
+            report.json = FormatReport(RunReport{pass, ""});
+            return false;
+        }
+        platform::setInputScript({{1, mask}});
+        return pass < 200000;
+    });
+    platform::clearInputScript();
+    fs::current_path(previous);
+    return report;
+}
+
+class LaterStagePlayback : public ::testing::TestWithParam<int> {};
+
+TEST_P(LaterStagePlayback, EndsWhereTheWholeRunEnded) {
+    const RollCase wholeRunLost{"WholeRunLost", Course::WholeRun, 24, false};
+    RollFolder folder(wholeRunLost);
+    const Report live = recordAndSave(folder, wholeRunLost);
+    ASSERT_TRUE(fs::exists(folder.path() / "replay/01.rep"));
+    const Report playback = playFromStage(folder, GetParam());
+    ASSERT_EQ(playback.exitCode, 0);
+    ASSERT_FALSE(playback.json.empty()) << "the playback never came back to the list";
+    expectSameEnd(playback, live);
+}
+
+// The third stage, the last played one, and the staff roll itself.
+INSTANTIATE_TEST_SUITE_P(SkippedStages, LaterStagePlayback, ::testing::Values(2, 6, 7));
 
 }  // namespace
