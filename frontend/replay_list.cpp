@@ -34,6 +34,17 @@ struct ListState {
 ListState list;
 int sortOrder = 0;  // kept for the whole run of the program
 
+// Why the chosen replay cannot be played, and for how many more frames it shows.
+constexpr int kMessageFrames = 240;
+std::string message;
+int messageFramesLeft = 0;
+
+void drawMessage() {
+    if (messageFramesLeft <= 0) return;
+    --messageFramesLeft;
+    DrawTextCentered(428, frontend::kYellow, false, "%s", message.c_str());
+}
+
 void clearPage() {
     list.page.fill(ReplayListEntry{});
     list.lines = 0;
@@ -83,10 +94,13 @@ void buildPage() {
     list.pageNumber = std::clamp(list.pageNumber, 0, list.pageCount - 1);
     list.cursor = std::clamp(list.cursor, 0, std::max(0, list.lines - 1));
     list.built = true;
-    // A replay given on the command line or dropped opens its options at once.
+    // A replay given on the command line or dropped opens its options at
+    // once; one that cannot be played says why and stays in the list.
     if (namedReplay && list.page[0].valid) {
         list.cursor = 0;
         game->setSubState(frontend::ChooseStage, true);
+    } else if (namedReplay) {
+        frontend::ShowReplayListMessage(list.page[0].refusal);
     }
 }
 
@@ -133,6 +147,8 @@ void chooseEntry() {
         game->capturePauseBackdrop(150);
     } else if (list.page[list.cursor].valid) {
         game->setSubState(frontend::ChooseStage, true);
+    } else {
+        frontend::ShowReplayListMessage(list.page[list.cursor].refusal);
     }
 }
 
@@ -175,11 +191,17 @@ void beginVisit() {
 
 }  // namespace
 
+void frontend::ShowReplayListMessage(const std::string& sjisText) {
+    message = sjisText;
+    messageFramesLeft = sjisText.empty() ? 0 : kMessageFrames;
+}
+
 bool ReplayListHandler() {
     if (game->modeFrame == 0) beginVisit();
     game->drawMenuBackdrop();
     if (list.lines > 0) drawSelectedFile();
     drawHeader();
+    drawMessage();
     if (game->subState == frontend::ChooseStage || game->subState == frontend::ChooseSpeed) {
         frontend::RunPlaybackOptions(list.page[list.cursor].fileName, list.cursor);
         return false;

@@ -25,6 +25,7 @@ struct ReplayListEntry {
     std::int64_t recorded = 0;  // the trailer's date (seconds since 1970)
     bool valid = false;         // the file opened and its version can be played
     int score = 0;              // the trailer's total score
+    std::string refusal;        // why it cannot be played (Shift-JIS); empty when valid
 };
 
 // "%02d.rep" of a save slot (1-20).
@@ -37,7 +38,8 @@ std::string slotLabel(const std::string& fileName);
 // are the game's (index 5 is the special stages).
 void fillListLine(ReplayListEntry& entry, const ReplayTrailer* trailer, bool opened,
                   const std::array<std::string, 6>& difficultyNames);
-// Reads the entry's file and fills the entry.
+// Reads and checks the entry's whole file and fills the entry: a file that
+// the playback would refuse is listed as damaged, with the reason.
 void BuildListLine(ReplayListEntry& entry);
 
 // The label shown for a sort order: "ファイル名", "難易度", "記録者", "記録時間" (Shift-JIS).

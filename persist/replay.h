@@ -12,6 +12,20 @@
 constexpr std::int32_t kReplayFormatId = 286402;
 constexpr int kMaxStageFrames = 65535;  // a stage reaching this many frames stops the recording
 
+// What the game itself can record. A replay holding anything else is damaged
+// (or made up) and is refused before any of it reaches the game.
+namespace replay_limits {
+constexpr double kOldestVersion = 1.0;      // no version of the game is older
+constexpr int kLastStage = 7;               // the staff roll
+constexpr int kMaxStages = kLastStage + 1;  // a whole run starts each stage once
+constexpr int kMaxFrames = kMaxStageFrames - 1;  // a longer stage stops the recording and is never saved
+constexpr int kMaxLives = 99;               // far above what extends give; the side panel shows two digits
+constexpr int kMaxGauge = 3000;             // the player's full gauge
+constexpr int kMaxPointItems = 99999999;    // far above a run's items, far below any overflow
+constexpr int kMaxSeed = 268435454;         // the stage loader draws seeds 0 to this
+constexpr int kMaxCleaningRate = 100;       // a whole run's staff roll keeps its rate as its points
+}  // namespace replay_limits
+
 // File offset 0, 24 bytes.
 struct ReplayHeader {
     char magic[8] = {'k', 'd', 'u', 's', 't', 'y', 0, 0};  // written, never checked
@@ -87,9 +101,13 @@ enum class ReadError {
     BadDifficulty,   // trailer difficulty outside 0-5
     BadStageCount,   // trailer claims more stages than the file can hold, or a negative count
     Truncated,       // a stage record runs past the trailer or the end of the file
-    BadFrameCount,   // negative or above 65535 frames
+    BadFrameCount,   // negative, or more frames than a saved stage can hold
     BadRuns,         // run lengths overshoot the stage's frames
     Unreadable,      // the file could not be opened
+    BadStageIndex,   // a stage record's stage outside 0-7
+    BadStageValues,  // lives, gauge, point items, seed or points the game cannot record
+    BadTrailer,      // starting lives, practice stage, weekday or score the game cannot record
+    OlderVersion,    // a version older than any the game ever was
 };
 // English description for logs and the verifier.
 const char* describe(ReadError error);
@@ -102,10 +120,14 @@ ReadError checkVersion(const std::uint8_t* bytes, std::size_t size, double progr
 bool decodeHeaderAndTrailer(const std::uint8_t* bytes, std::size_t size, ReplayHeader& header, ReplayTrailer& trailer);
 
 // Reads one stage record at offset, never past limit (the trailer start).
-// Zero-length runs are skipped; a run overshooting the frames is BadRuns.
+// Zero-length runs are skipped; a run overshooting the frames is BadRuns; a
+// head the game could not have written is BadStageIndex or BadStageValues.
 ReadError readStageRecord(const std::uint8_t* bytes, std::size_t limit, std::size_t offset, StageData& out);
 
-// A whole saved replay.
+// Whether a trailer holds only what the game writes (BadDifficulty, BadTrailer).
+ReadError checkTrailer(const ReplayTrailer& trailer);
+
+// A whole saved replay, every value checked against what the game records.
 struct Replay {
     ReplayHeader header;
     std::vector<StageData> stages;
@@ -121,10 +143,15 @@ ReadError parseReplay(const std::vector<std::uint8_t>& bytes, double programVers
 // Starts a recording (empty name, livePlay set) or a playback (a name in
 // the player's replay/, a path containing ":\" or '/', or with demoPlay set the title
 // demo "<name>.dat" in the data folder). Playback skips the first skipStages
-// records and adds their points to the score. Open and version failures of a
-// playback are fatal errors; a recording that cannot be created lets the run
-// go on unrecorded (it cannot be saved).
+// records and adds their points to the score. A playback whose file is
+// missing, of another version or damaged is refused (false, ReplayOpenRefusal
+// tells why, nothing of the file reaches the game); a recording that cannot
+// be created lets the run go on unrecorded (it cannot be saved).
 bool OpenReplay(const std::string& name, int skipStages);
+// Why the last playback was refused (Shift-JIS, for the screen); empty when it started.
+const std::string& ReplayOpenRefusal();
+// The player's words for a replay that cannot be played (Shift-JIS).
+std::string ReplayRefusalText(replay_format::ReadError error);
 // The recording start of the difficulty screen and the extras menu: OpenReplay("", 0).
 bool StartRecording();
 // The title demo index 0-2 ("demo1".."demo3"): sets the play flags, opens it

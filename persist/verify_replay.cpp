@@ -31,7 +31,7 @@ bool allFramesPlayed(std::size_t stages) {
 std::uint32_t viewerButtons(long long pass) {
     const bool lostRollRunsOn =
         game->mode == int(GameMode::RunResult) && game->subState < 2 && game->lives < 0;
-    return pass % 2 == 0 && !lostRollRunsOn ? BtnDecide : 0;
+    return pass % 2 == 0 && !lostRollRunsOn ? std::uint32_t(BtnDecide) : 0u;
 }
 
 }  // namespace
