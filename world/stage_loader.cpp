@@ -79,7 +79,8 @@ int ReadStageFile(const std::string& path, std::string& backgroundName, bool& ha
     const auto bytes = platform::readFile(path);
     if (!bytes) return -1;
     const ParsedStage stage = ParseStageFile(*bytes);
-    if (stage.status != StageReadStatus::Ok) return -2;
+    if (stage.status == StageReadStatus::WrongVersion) return -2;
+    if (stage.status == StageReadStatus::Truncated) return -3;
     backgroundName = stage.backgroundName;
     if (stageMap) stageMap->cells = stage.cells;
     if (player) {
@@ -135,6 +136,11 @@ void LoadStage() {
     }
     if (result == -1) {
         game->fatalError(withPath("マップファイル %s が見つかりません", path), kErrorCaption);
+        return;
+    }
+    // mended: a file cut short used to be reported as of the wrong version.
+    if (result == -3) {
+        game->fatalError(withPath("マップファイル %s が壊れています", path), kErrorCaption);
         return;
     }
     loadBackground(background);
