@@ -107,11 +107,10 @@ void buildPage() {
 void drawSelectedFile() {
     const ReplayListEntry& entry = list.page[list.cursor];
     char recorded[32] = "-------------------";
-    if (entry.valid) {
-        const frontend::LocalDate when = frontend::localDateOf(entry.recorded);
-        std::snprintf(recorded, sizeof recorded, "%04d/%02d/%02d %02d:%02d:%02d", when.year, when.month, when.day,
-                      when.hour, when.minute, when.second);
-    }
+    const auto when = entry.valid ? frontend::localDateOf(entry.recorded) : std::nullopt;
+    if (when)
+        std::snprintf(recorded, sizeof recorded, "%04d/%02d/%02d %02d:%02d:%02d", when->year, when->month, when->day,
+                      when->hour, when->minute, when->second);
     char text[400];
     std::snprintf(text, sizeof text, "FileName : %s Recorded : %s", entry.fileName.c_str(), recorded);
     platform::drawString(30, 450, text, frontend::kWhite, frontend::kDefaultFont);

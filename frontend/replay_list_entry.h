@@ -4,6 +4,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,10 +52,15 @@ void sortReplayEntries(std::vector<ReplayListEntry>& entries, int sortOrder);
 // Pages for a number of files: 20 per page, at least one.
 int replayPageCount(int fileCount);
 
-// Local date and time of a trailer date.
+// Local date and time of a trailer date; nothing for a date the game cannot
+// have saved (before 1970, after 9999, or beyond the system's calendar).
 struct LocalDate {
     int year, month, day, hour, minute, second;
 };
-LocalDate localDateOf(std::int64_t seconds);
+std::optional<LocalDate> localDateOf(std::int64_t seconds);
+
+// The list's speed column: "%5.2f" frames per second of the recording, or
+// "-----" when the trailer's counts cannot give a rate the game could run at.
+std::string recordedRateText(std::int32_t frames, std::int32_t milliseconds);
 
 }  // namespace frontend

@@ -132,6 +132,40 @@ TEST(ReplayListLine, TrailersTheGameNeverWritesAreFunnyData) {
     EXPECT_TRUE(filled("07.rep", &special).valid);
 }
 
+// A damaged date or speed shows as dashes, never as a day 0 of a far year or
+// a rate wider than its column; the file itself still plays.
+TEST(ReplayListLine, DamagedDatesAndRatesShowAsDashes) {
+    UtcClock utc;
+    struct Case {
+        const char* what;
+        std::int64_t date;
+        std::int32_t frames, milliseconds;
+        const char* date8;
+        const char* rate5;
+    };
+    const Case cases[] = {
+        {"sound", 1700000000, 5970, 100000, "23/11/14", "59.70"},
+        {"the first second", 0, 60, 1000, "70/01/01", "60.00"},
+        {"before 1970", -86400, 60, 1000, "--------", "60.00"},
+        {"after 9999", 253402300800, 60, 1000, "--------", "60.00"},
+        {"far future", 0x7FFFFFFFFFFFFFFF, 60, 1000, "--------", "60.00"},
+        {"no time recorded", 1700000000, 60, 0, "23/11/14", "-----"},
+        {"negative time", 1700000000, 60, -5, "23/11/14", "-----"},
+        {"negative frames", 1700000000, -60, 1000, "23/11/14", "-----"},
+        {"a rate no screen runs at", 1700000000, 2000000000, 61, "23/11/14", "-----"},
+    };
+    for (const Case& c : cases) {
+        ReplayTrailer trailer = trailerOf("Tomeri", 1, 10);
+        trailer.date = c.date;
+        trailer.recordedFrames = c.frames;
+        trailer.recordedMs = c.milliseconds;
+        const ReplayListEntry entry = filled("03.rep", &trailer);
+        EXPECT_TRUE(entry.valid) << c.what;
+        EXPECT_NE(entry.line.find(std::string(" ") + c.rate5 + " " + c.date8 + " "), std::string::npos)
+            << c.what << ": " << entry.line;
+    }
+}
+
 // --- Reading the files ---
 
 class ReplayListFiles : public persist_test::GameFolder {};
