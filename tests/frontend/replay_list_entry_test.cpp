@@ -176,16 +176,29 @@ TEST_F(ReplayListFiles, BuildListLineTellsGoodDamagedAndMissingFilesApart) {
     auto wrongId = persist_test::buildReplay(1.1, persist_test::threeStages(), trailerOf("Id", 2, 999));
     wrongId[16] ^= 1;  // the format identifier
     write("replay/03.rep", wrongId);
+    // Sound header and trailer, stage records cut short: the playback would refuse it.
+    auto cutShort = persist_test::buildReplay(1.1, persist_test::threeStages(), trailerOf("Cut", 2, 999));
+    cutShort.erase(cutShort.begin() + 24 + 28 + 40, cutShort.end() - 64);
+    write("replay/05.rep", cutShort);
+    // A first stage that starts with a gauge of INT_MAX.
+    auto overfull = persist_test::buildReplay(1.1, persist_test::threeStages(), trailerOf("Full", 2, 999));
+    const std::int32_t intMax = 2147483647;
+    std::memcpy(overfull.data() + 24 + 8, &intMax, 4);
+    write("replay/06.rep", overfull);
     struct Case {
         const char* fileName;
         bool valid;
         const char* recorder;
+        const char* refusal;
     };
+    const char* damaged = "リプレイファイルが壊れているため再生できません";
     const Case cases[] = {
-        {"01.rep", true, "Ok              "},
-        {"02.rep", false, "(FUNNY DATA)    "},  // recorded by a newer version
-        {"03.rep", false, "(FUNNY DATA)    "},
-        {"04.rep", false, "(NO ENTRY)      "},
+        {"01.rep", true, "Ok              ", ""},
+        {"02.rep", false, "(FUNNY DATA)    ", "リプレイファイルのバージョンが違います"},  // recorded by a newer version
+        {"03.rep", false, "(FUNNY DATA)    ", "リプレイファイルのバージョンが違います"},
+        {"04.rep", false, "(NO ENTRY)      ", "リプレイファイルがオープンできません"},
+        {"05.rep", false, "(FUNNY DATA)    ", damaged},
+        {"06.rep", false, "(FUNNY DATA)    ", damaged},
     };
     for (const Case& c : cases) {
         ReplayListEntry entry;
@@ -193,6 +206,7 @@ TEST_F(ReplayListFiles, BuildListLineTellsGoodDamagedAndMissingFilesApart) {
         frontend::BuildListLine(entry);
         EXPECT_EQ(entry.valid, c.valid) << c.fileName;
         EXPECT_EQ(entry.recorder, c.recorder) << c.fileName;
+        EXPECT_EQ(entry.refusal, sjis(c.refusal)) << c.fileName;
     }
 }
 
