@@ -21,6 +21,8 @@ constexpr const char* kHelp =
     "  --verify-replay FILE  play a replay headless as fast as possible and check its score\n"
     "                        (exit 0 played to its end with the recorded score, 1 otherwise,\n"
     "                        2 when the file is refused)\n"
+    "  --verify-from-stage N the verification starts at the (N+1)th stage record, as the\n"
+    "                        replay list's stage choice does (default 0)\n"
     "  --help                this text\n";
 
 bool parseCount(std::string_view text, long long& out) {
@@ -63,6 +65,12 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
             if (!value(out.inputScript)) return false;
         } else if (arg == "--verify-replay") {
             if (!value(out.verifyReplay)) return false;
+        } else if (arg == "--verify-from-stage") {
+            if (!value(text)) return false;
+            if (!parseCount(text, out.verifyFromStage)) {
+                error = "--verify-from-stage needs a whole number, not '" + text + "'";
+                return false;
+            }
         } else if (arg == "--frames") {
             if (!value(text)) return false;
             if (!parseCount(text, out.frames)) {

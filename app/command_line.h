@@ -15,6 +15,7 @@ struct CommandLine {
     bool report = false;           // --report: print the JSON state report at exit
     bool drawEveryPass = false;    // --draw-every-pass: headless, but drawn as a window would be
     std::string verifyReplay;      // --verify-replay FILE: play a replay headless and check its score
+    long long verifyFromStage = 0; // --verify-from-stage N: the verification skips the first N stage records
     bool showHelp = false;         // --help
 };
 

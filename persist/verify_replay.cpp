@@ -36,7 +36,7 @@ std::uint32_t viewerButtons(long long pass) {
 
 }  // namespace
 
-bool ReplayVerifier::load(const std::string& path) {
+bool ReplayVerifier::load(const std::string& path, long long fromStage) {
     active_ = true;
     std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(path, error);
@@ -51,6 +51,12 @@ bool ReplayVerifier::load(const std::string& path) {
         std::fprintf(stderr, "kesmaru: replay %s refused: %s\n", path.c_str(), replay_format::describe(result));
         return false;
     }
+    if (fromStage < 0 || fromStage >= (long long)replay_.stages.size()) {
+        std::fprintf(stderr, "kesmaru: replay %s has no stage record %lld to start from (it holds %zu)\n", path.c_str(),
+                     fromStage + 1, replay_.stages.size());
+        return false;
+    }
+    fromStage_ = int(fromStage);
     for (const auto& stage : replay_.stages) frames_ += stage.head.frames;
     passBudget_ = frames_ + kPassesPerStageOutsidePlay * (long long)(replay_.stages.size() + 1);
     return true;
@@ -61,7 +67,7 @@ bool ReplayVerifier::begin() {
     game->demoPlay = false;
     game->practice = false;
     game->specialMode = false;
-    if (!OpenReplay(sjisPath_, 0)) return false;
+    if (!OpenReplay(sjisPath_, fromStage_)) return false;
     SetPlaybackSpeedMode(0);
     platform::setInputScript({{1, viewerButtons(0)}});
     game->startStage(0);

@@ -50,6 +50,12 @@ TEST(VerifyReplay, RefusedFilesExitWithTwo) {
         EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
     }
     EXPECT_EQ(runGame("--verify-replay '" + (folder / "missing.rep").string() + "'").exitCode, 2);
+
+    // A replay of one stage has no second record to start from.
+    testsupport::writeFile(folder / "one.rep", bytesText(idleReplay(1.1, 0)));
+    const auto past = runGame("--verify-from-stage 1 --verify-replay '" + (folder / "one.rep").string() + "'");
+    EXPECT_EQ(past.exitCode, 2);
+    EXPECT_NE(past.err.find("no stage record 2"), std::string::npos) << past.err;
 }
 
 TEST(VerifyReplay, PlaysToTheEndAndComparesTheScore) {
