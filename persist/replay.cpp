@@ -47,6 +47,8 @@ bool openForRecording(const std::string& path) {
 
 void startRecording() {
     persist::ReplaySession& s = persist::replaySession();
+    game->continuesUsed = 0;
+    game->score = 0;
     s.trailer = ReplayTrailer{};
     if (game->specialMode) {
         s.trailer.difficulty = 5;
@@ -98,6 +100,8 @@ bool startPlayback(const std::string& path, int skip) {
     s.playback = std::move(replay);
     s.playbackOpen = true;
     s.stagesRead = 0;
+    game->continuesUsed = 0;
+    game->score = 0;
     const ReplayTrailer& trailer = s.playback.trailer;
     s.trailer = trailer;
     game->difficulty = trailer.difficulty;
@@ -156,8 +160,6 @@ bool OpenReplay(const std::string& name, int skip) {
     recordedSpeed = 0;
     // mended: a recording that cannot be created no longer ends the game; the run is played unrecorded.
     if (game->livePlay && !openForRecording(path)) s.stopReason = ReplayStopReason::NotWritable;
-    game->continuesUsed = 0;
-    game->score = 0;
     if (game->livePlay) startRecording();
     else if (!startPlayback(path, skip)) return false;
     game->hiScore = std::max(ScoreToBeat(game->difficulty), game->score);

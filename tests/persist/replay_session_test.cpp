@@ -219,6 +219,7 @@ TEST_F(ReplaySession, UnreadableAndDamagedFilesAreRefusedNotFatal) {
         EXPECT_EQ(ReplayOpenRefusal(), sjis(c.message));
         EXPECT_FALSE(ReplayFileOpen());
         EXPECT_EQ(fresh.difficulty, 2) << "nothing of a refused file reaches the game";
+        EXPECT_EQ(fresh.score, 77) << "the game is left as it was";
         game = &state_;
     }
     EXPECT_NE(testsupport::readFile(folder_ / "log.txt").find("cut.rep"), std::string::npos)
