@@ -83,6 +83,31 @@ TEST(CommandLineReplay, ADamagedFileSaysWhyAndTheListStays) {
     }
 }
 
+// In the list of the replay folder, reached from the title, the same: Decide
+// on a damaged line says why, and the list stays.
+TEST(ReplayFolderList, ChoosingADamagedFileSaysWhyAndTheListStays) {
+    GameFolder folder({"img", "wav", "font"});
+    folder.writeFile("replay/01.rep", cutShort());
+    InputScript script;
+    script.skipToTitle().press(kDown).press(kDown).press(kZ).hold(0, 300);  // REPLAY (EXTRA is locked)
+    const int beforeDecide = script.passes() - 1;
+    script.press(kZ).hold(0, 10);
+    folder.writeFile("script.txt", script.text());
+    const auto shot = [&](int pass, const char* file) {
+        return " --screenshot " + std::to_string(pass) + ":'" + (folder.path() / file).string() + "'";
+    };
+    const auto result = testsupport::runGame("--headless --report --frames " + std::to_string(script.passes()) +
+                                             shot(beforeDecide, "before.bmp") + shot(script.passes() - 1, "after.bmp") +
+                                             " --input '" + (folder.path() / "script.txt").string() + "' --data '" +
+                                             folder.path().string() + "'");
+    const Report report{result.exitCode, result.out, result.err};
+    ASSERT_EQ(report.exitCode, 0) << report.err;
+    EXPECT_EQ(report.field("mode"), kReplayList);
+    EXPECT_EQ(report.field("subState"), 0);
+    EXPECT_EQ(messagePixels(Screenshot(folder.path() / "before.bmp")), 0) << "a message before anything was chosen";
+    EXPECT_GT(messagePixels(Screenshot(folder.path() / "after.bmp")), 50) << "choosing it said nothing";
+}
+
 // A sound replay shows no such message.
 TEST(CommandLineReplay, APlayableFileShowsNoRefusal) {
     GameFolder folder({"img", "wav", "font"});
