@@ -39,6 +39,14 @@ bool writeBytes(std::FILE* file, const std::vector<std::uint8_t>& bytes) {
     return std::fflush(file) == 0 && ok;
 }
 
+// A write to the recording failed (a full disk): it can never be saved, and
+// the save prompt says so at once rather than after a slot and a name.
+void recordingLost() {
+    persist::ReplaySession& s = persist::replaySession();
+    s.recordingDamaged = true;
+    if (s.stopReason == ReplayStopReason::Recording) s.stopReason = ReplayStopReason::NotWritable;
+}
+
 bool openForRecording(const std::string& path) {
     platform::makeFolder(ReplayFolder());
     persist::replaySession().recordingFile = std::fopen(platform::diskPath(path).c_str(), "wb");
@@ -66,7 +74,7 @@ void startRecording() {
     game->rulesVersion = game->version;
     ReplayHeader header;
     header.version = game->version;
-    if (!writeBytes(s.recordingFile, replay_format::encodeHeader(header))) s.recordingDamaged = true;
+    if (!writeBytes(s.recordingFile, replay_format::encodeHeader(header))) recordingLost();
 }
 
 // Adds without the undefined behaviour of a signed overflow (damaged files).
@@ -254,5 +262,5 @@ void WriteStageRecord(int stagePoints) {
     s.pendingHead.stagePoints = staffRollScore ? game->cleaningRate() : stagePoints;
     if (!writeBytes(s.recordingFile,
                     replay_format::encodeStageRecord(s.pendingHead, s.durations.data(), s.inputs.data())))
-        s.recordingDamaged = true;
+        recordingLost();
 }

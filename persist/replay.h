@@ -66,7 +66,8 @@ struct ReplayTrailer {
 static_assert(sizeof(ReplayTrailer) == 64);
 
 // Why the recording stopped (save refusal).
-// NotWritable: the recording could not be created (the player folder cannot be written).
+// NotWritable: the recording could not be created or written (the player folder
+// cannot be written, or the disk is full).
 enum class ReplayStopReason : int { Recording = 0, TooLong = 1, NotWritable = 2, Continued = 3 };
 
 // The pure codec: bytes to replay and back, no files and no game state.
