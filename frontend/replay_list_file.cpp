@@ -18,7 +18,8 @@ void BuildListLine(ReplayListEntry& entry) {
         bytes ? replay_format::parseReplay(*bytes, game->version, replay) : replay_format::ReadError::Unreadable;
     const bool playable = error == replay_format::ReadError::None;
     fillListLine(entry, playable ? &replay.trailer : nullptr, bytes.has_value(), game->difficultyNames);
-    entry.refusal = entry.valid ? std::string() : ReplayRefusalText(playable ? replay_format::ReadError::BadTrailer : error);
+    const auto why = playable ? replay_format::ReadError::BadTrailer : error;  // sound bytes, values the list refuses
+    entry.refusal = entry.valid ? std::string() : ReplayRefusalText(why);
 }
 
 std::string sortOrderLabel(int sortOrder) {

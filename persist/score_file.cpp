@@ -67,7 +67,8 @@ void LoadScoreFile(double version) {
 }
 
 bool SaveScoreFile() {
-    unsavedChanges = !platform::writeFileAtomic(platform::playerFile(kScoreFileName), score_file::serializeScoreFile(scores));
+    const auto bytes = score_file::serializeScoreFile(scores);
+    unsavedChanges = !platform::writeFileAtomic(platform::playerFile(kScoreFileName), bytes);
     if (unsavedChanges) platform::logLine(sjis("スコアファイルの書き込みに失敗しました\n"));
     return !unsavedChanges;
 }

@@ -112,9 +112,10 @@ TEST(ReplayFolderList, ChoosingADamagedFileSaysWhyAndTheListStays) {
 TEST(CommandLineReplay, APlayableFileShowsNoRefusal) {
     GameFolder folder({"img", "wav", "font"});
     folder.writeFile("kept/run.rep", testsupport::readFile(testsupport::dataDir() / "demo1.dat"));
-    const auto result = testsupport::runGame("--headless --frames 10 --screenshot 8:'" +
-                                             (folder.path() / "shot.bmp").string() + "' --data '" +
-                                             folder.path().string() + "' '" + (folder.path() / "kept/run.rep").string() + "'");
+    const auto result =
+        testsupport::runGame("--headless --frames 10 --screenshot 8:'" + (folder.path() / "shot.bmp").string() +
+                             "' --data '" + folder.path().string() + "' '" + (folder.path() / "kept/run.rep").string() +
+                             "'");
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(messagePixels(Screenshot(folder.path() / "shot.bmp")), 0);
 }

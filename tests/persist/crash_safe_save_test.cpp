@@ -335,7 +335,8 @@ TEST_F(ReplaySaveSafety, ARecordingThatLostAStageToAFullDiskIsNotSaved) {
     const auto lostStageThenSave = [] {
         WriteStageRecord(0);  // fails: the disk is full (and then frees up again)
         // The save prompt tells it at once instead of asking.
-        if (ReplaySaveRefusal() != sjis("リプレイのフォルダに書き込めないためリプレイを保存できません")) std::_Exit(5);
+        const std::string refusal = sjis("リプレイのフォルダに書き込めないためリプレイを保存できません");
+        if (ReplaySaveRefusal() != refusal) std::_Exit(5);
         SaveReplayAs("./replay/01.rep");
     };
     ASSERT_EQ(persist_test::runSaveOnFullDisk(lostStageThenSave, room), ChildEnd::Finished);
