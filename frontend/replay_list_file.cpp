@@ -18,7 +18,8 @@ void BuildListLine(ReplayListEntry& entry) {
         bytes ? replay_format::parseReplay(*bytes, game->version, replay) : replay_format::ReadError::Unreadable;
     const bool playable = error == replay_format::ReadError::None;
     fillListLine(entry, playable ? &replay.trailer : nullptr, bytes.has_value(), game->difficultyNames);
-    const auto why = playable ? replay_format::ReadError::BadTrailer : error;  // sound bytes, values the list refuses
+    // A file that parses but whose trailer the line refuses counts as damaged too.
+    const auto why = playable ? replay_format::ReadError::BadTrailer : error;
     entry.refusal = entry.valid ? std::string() : ReplayRefusalText(why);
 }
 
