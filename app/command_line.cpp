@@ -21,8 +21,9 @@ constexpr const char* kHelp =
     "  --verify-replay FILE  play a replay headless as fast as possible and check its score\n"
     "                        (exit 0 played to its end with the recorded score, 1 otherwise,\n"
     "                        2 when the file is refused)\n"
-    "  --verify-from-stage N the verification starts at the (N+1)th stage record, as the\n"
-    "                        replay list's stage choice does (default 0)\n"
+    "  --verify-from-stage N\n"
+    "                        the verification starts at the (N+1)th stage record, as\n"
+    "                        the replay list's stage choice does (default 0)\n"
     "  --help                this text\n";
 
 bool parseCount(std::string_view text, long long& out) {

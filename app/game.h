@@ -24,6 +24,7 @@ struct SharedImages {
     int openingCharacter = -1;
     int markerImage = -1;
     int hitImage = -1;
+    int hitMarkImage = -1;  // the optional mark on the player's hit point
     int doorImage = -1;
     int kurvelaBackdrop = -1;
     int bushImage = -1;

@@ -1,9 +1,11 @@
-// The options screen: music and effect volumes, and the joypad buttons for
-// decide, bomb and pause. Everything is written to config.ini on leaving.
+// The options screen: music and effect volumes, the joypad buttons for
+// decide, bomb and pause, and the hit-area marker. Everything is written to
+// config.ini on leaving.
 #include <cstdio>
 
 #include "app/config.h"
 #include "app/game.h"
+#include "app/hit_marker.h"
 #include "app/input.h"
 #include "app/sound.h"
 #include "frontend/menu.h"
@@ -14,7 +16,9 @@
 
 namespace {
 
-enum OptionLine : int { MusicVolume, EffectVolume, DecideButton, BombButton, PauseButton, ExitLine, kLineCount };
+enum OptionLine : int {
+    MusicVolume, EffectVolume, DecideButton, BombButton, PauseButton, HitMarkLine, ExitLine, kLineCount
+};
 
 struct Screen {
     int cursor = 0;
@@ -23,6 +27,7 @@ struct Screen {
 Screen screen;
 
 constexpr const char* kButtonLabels[3] = {"掃除/決定ボタン", "ボム/キャンセルボタン", "一時停止ボタン"};
+constexpr const char* kHitMarkLabels[2] = {"Hit mark  OFF", "Hit mark  ON"};
 
 int lineY(int line) { return 80 + 40 * line; }
 
@@ -41,6 +46,7 @@ void drawLines() {
         std::snprintf(text, sizeof text, "%02d", config.padButtons[i]);
         drawLine(DecideButton + i, text, 250);
     }
+    drawLine(HitMarkLine, kHitMarkLabels[hitMarkerShown() ? 1 : 0]);
     drawLine(ExitLine, "Exit");
 }
 
@@ -74,6 +80,13 @@ void adjustVolumes(std::uint32_t held) {
     }
 }
 
+// Decide, Left or Right on its line turns the marker on or off.
+void toggleHitMarker(std::uint32_t pressed) {
+    if (screen.cursor != HitMarkLine || !(pressed & (BtnDecide | BtnLeft | BtnRight))) return;
+    setHitMarkerShown(!hitMarkerShown());
+    requestSound(SeDecide);
+}
+
 void assignPressedPadButton() {
     const int line = screen.cursor - DecideButton;
     if (line < 0 || line > 2) return;
@@ -95,6 +108,7 @@ bool OptionsHandler() {
     if (MenuCursorUpDown(screen.cursor, pressed, kLineCount, 0)) requestSound(SeCursor);
     adjustVolumes(input->held());
     assignPressedPadButton();
+    toggleHitMarker(pressed);
     ++game->modeFrame;
     return false;
 }

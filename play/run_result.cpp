@@ -35,7 +35,10 @@ void setPracticeScore() {
 }
 
 void runStageBehindVeil(int f) {
+    // mended: only the background was drawn here, so the dirt vanished and the
+    // ground turned bright as the result began; the field stays as it was.
     stageMap->drawStageBackground();
+    stageMap->drawDirt();
     animationsFrozen = false;
     for (auto& bullet : bulletTable)
         if (bullet && bullet->m_state != 1) bullet->Update();

@@ -74,6 +74,7 @@ void loadSharedImages(SharedImages& images) {
     images.openingCharacter = platform::loadImage("./img/circle_kasrin.bmp");
     images.markerImage = platform::loadImage("./img/yajirushi.bmp");
     images.hitImage = platform::loadImage("./img/hit3.png");
+    images.hitMarkImage = platform::loadImage("./img/hitmark.png");
     images.doorImage = platform::loadImage("./img/stage/door.bmp");
     images.kurvelaBackdrop = platform::loadImage("./img/stage/kurvelaback_2.bmp");
     platform::setTransColor(255, 255, 255);
