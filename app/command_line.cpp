@@ -21,6 +21,9 @@ constexpr const char* kHelp =
     "  --verify-replay FILE  play a replay headless as fast as possible and check its score\n"
     "                        (exit 0 played to its end with the recorded score, 1 otherwise,\n"
     "                        2 when the file is refused)\n"
+    "  --verify-from-stage N\n"
+    "                        the verification starts at the (N+1)th stage record, as\n"
+    "                        the replay list's stage choice does (default 0)\n"
     "  --language ja|en      speak Japanese or English in this run (default: the options\n"
     "                        screen's choice, else Japanese for a Japanese, C or unset locale)\n"
     "  --help                this text\n";
@@ -69,6 +72,12 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
             if (!value(out.language)) return false;
             if (out.language != "ja" && out.language != "en") {
                 error = "--language needs ja or en, not '" + out.language + "'";
+                return false;
+            }
+        } else if (arg == "--verify-from-stage") {
+            if (!value(text)) return false;
+            if (!parseCount(text, out.verifyFromStage)) {
+                error = "--verify-from-stage needs a whole number, not '" + text + "'";
                 return false;
             }
         } else if (arg == "--frames") {

@@ -16,6 +16,7 @@ struct CommandLine {
     bool drawEveryPass = false;    // --draw-every-pass: headless, but drawn as a window would be
     std::string verifyReplay;      // --verify-replay FILE: play a replay headless and check its score
     std::string language;          // --language ja|en: this run's language (default: settings.ini, else the locale)
+    long long verifyFromStage = 0; // --verify-from-stage N: the verification skips the first N stage records
     bool showHelp = false;         // --help
 };
 

@@ -151,7 +151,7 @@ int RunGame(const CommandLine& given) {
     ReplayVerifier verifier;
     if (!options.verifyReplay.empty()) {
         options.headless = true;  // a verification never opens a window
-        if (!verifier.load(options.verifyReplay)) return ReplayVerifier::kRefused;
+        if (!verifier.load(options.verifyReplay, options.verifyFromStage)) return ReplayVerifier::kRefused;
     }
     switch (StartGame(options)) {
         case StartResult::Running: break;

@@ -11,6 +11,7 @@
 #include "app/sound.h"
 #include "persist/score_file.h"
 #include "persist/settings.h"
+#include "platform/file.h"
 #include "platform/font.h"
 #include "platform/image.h"
 #include "platform/input.h"
@@ -107,6 +108,7 @@ void registerFont() {
 
 StartResult StartGame(const CommandLine& options) {
     platform::setVirtualClock(options.headless);
+    platform::letOversizedWritesFail();
     platform::setLogToStderr(false);
     // The script is read before the folder changes, so a relative path means what the caller meant.
     if (!options.inputScript.empty() && !loadInputScript(options.inputScript)) return StartResult::Failed;

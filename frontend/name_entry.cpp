@@ -156,16 +156,46 @@ void drawName() {
 
 std::string typedName() { return std::string(entry.name.data(), frontend::nameLength(entry)); }
 
+// A save that failed is told here, on the screen that asked for it; Decide
+// then goes on to where the run leads. What is in memory stays: the score
+// tables are written by the next save that works, the old replay in the
+// slot is left whole.
+struct SaveNotice {
+    std::string text;  // Shift-JIS; empty: nothing to tell
+    GameMode next = GameMode::Title;
+    int frames = 0;
+};
+SaveNotice notice;
+constexpr int kNoticeMinimumFrames = 30;
+
+void tellOrGoOn(const std::string& failedText, bool failed, GameMode next) {
+    if (!failed) {
+        game->changeMode(next, true);
+        return;
+    }
+    notice = SaveNotice{failedText, next, 0};
+}
+
+void runNotice() {
+    DrawTextCentered(440, frontend::kYellow, false, "%s", notice.text.c_str());
+    if (++notice.frames > kNoticeMinimumFrames && (input->pressed() & BtnDecide)) {
+        requestSound(SeDecide);
+        game->changeMode(notice.next, true);
+        notice = SaveNotice{};
+    }
+}
+
 void finish(GameMode mode) {
     config.playerName = entry.name;
     SaveConfig();
     requestSound(SeDecide);
     if (mode == GameMode::ReplayNameEntry) {
-        SaveReplayAs(ReplaySaveTarget());
-        game->changeMode(frontend::screenAfterRun(game->specialMode, game->practice), true);
+        const bool saved = SaveReplayAs(ReplaySaveTarget());
+        tellOrGoOn(frontend::replayNotSavedText(), !saved,
+                   frontend::screenAfterRun(game->specialMode, game->practice));
     } else {
         SetPendingName(typedName(), true);
-        game->changeMode(GameMode::ReplaySavePrompt, true);
+        tellOrGoOn(frontend::scoreNotSavedText(), ScoreFileUnsaved(), GameMode::ReplaySavePrompt);
     }
 }
 
@@ -184,8 +214,19 @@ bool drawBackdropAndPreview(GameMode mode) {
 }
 
 bool runNameEntry(GameMode mode) {
-    if (game->modeFrame == 0) frontend::beginNameEntry(entry, config.playerName);
+    if (game->modeFrame == 0) {
+        frontend::beginNameEntry(entry, config.playerName);
+        notice = SaveNotice{};
+    }
     game->drawMenuBackdrop();
+    if (!notice.text.empty()) {
+        // The name is taken (and the score's entry closed): the screen stands still under the notice.
+        if (mode == GameMode::ReplayNameEntry) drawBackdropAndPreview(mode);
+        drawGrid();
+        drawName();
+        runNotice();
+        return false;
+    }
     const std::uint32_t buttons =
         frontend::movementButtons(entry, game->modeFrame, input->held(), input->pressed());
     if (frontend::moveNameCursor(entry, buttons, game->modeFrame)) requestSound(SeCursor);

@@ -8,6 +8,7 @@
 #include "app/input.h"
 #include "app/sound.h"
 #include "frontend/menu.h"
+#include "frontend/replay_list.h"
 #include "frontend/replay_list_entry.h"
 #include "platform/file.h"
 #include "platform/font.h"
@@ -34,23 +35,6 @@ std::string stageLine(const ReplayTrailer& trailer, const ReplayStageSummary& st
     return std::string(text) + times;
 }
 
-// Reads the stage records the trailer counts; false when the file ends first.
-bool readStageSummaries(const std::vector<std::uint8_t>& bytes, int stageCount,
-                        std::vector<ReplayStageSummary>& stages) {
-    std::size_t offset = sizeof(ReplayHeader);
-    for (int i = 0; i < stageCount; ++i) {
-        replay_format::StageData record;
-        if (replay_format::readStageRecord(bytes.data(), bytes.size(), offset, record) !=
-            replay_format::ReadError::None)
-            return false;
-        int milliseconds = 0;
-        for (std::uint8_t duration : record.durations) milliseconds += duration;
-        stages.push_back({record.head.stage, record.head.stagePoints, record.head.frames, milliseconds});
-        offset = record.endOffset;
-    }
-    return true;
-}
-
 }  // namespace
 
 std::string formatReplayInfo(const ReplayHeader& header, const ReplayTrailer& trailer,
@@ -67,25 +51,15 @@ std::string formatReplayInfo(const ReplayHeader& header, const ReplayTrailer& tr
     return info + total;
 }
 
-std::string BuildReplayInfo(const std::string& fileName) {
-    const auto bytes = platform::readFile(ReplayPath(fileName), kReplayFileLimit);
-    if (!bytes) {
-        game->fatalError(tr("リプレイファイルのオープンに失敗しました"), kErrorCaption);
+std::string BuildReplayInfo(const std::string& fileName, std::string* refusal) {
+    // mended: a damaged file used to end the program ("リプレイファイル情報抽出失敗").
+    replay_format::ReadError error = replay_format::ReadError::None;
+    const auto summary = ReadReplaySummary(ReplayPath(fileName), &error);
+    if (!summary) {
+        if (refusal) *refusal = ReplayRefusalText(error);
         return {};
     }
-    ReplayHeader header;
-    ReplayTrailer trailer;
-    if (replay_format::checkVersion(bytes->data(), bytes->size(), game->version) != replay_format::ReadError::None ||
-        !replay_format::decodeHeaderAndTrailer(bytes->data(), bytes->size(), header, trailer)) {
-        game->fatalError(tr("リプレイファイルのバージョンが違います"), kErrorCaption);
-        return {};
-    }
-    std::vector<ReplayStageSummary> stages;
-    if (!readStageSummaries(*bytes, trailer.stageCount, stages)) {
-        game->fatalError(tr("リプレイファイル情報抽出失敗"), kErrorCaption);
-        return {};
-    }
-    return formatReplayInfo(header, trailer, stages);
+    return formatReplayInfo(summary->header, summary->trailer, summary->stages);
 }
 
 std::vector<std::string> splitLines(const std::string& text) {
@@ -127,14 +101,19 @@ void resetChoices() {
     options.speedChoice = NormalSpeed;
 }
 
-// False when the entry cannot be played (the list is shown again).
+// False when the entry cannot be played: the list is shown again with the reason.
 bool loadEntry(const std::string& fileName) {
     options.entry = frontend::ReplayListEntry{};
     options.entry.fileName = fileName;
     frontend::BuildListLine(options.entry);
-    if (!options.entry.valid) return false;
-    options.infoLines = frontend::splitLines(frontend::BuildReplayInfo(fileName));
-    return !game->fatalErrorRaised;
+    std::string refusal = options.entry.refusal;
+    const std::string info = options.entry.valid ? frontend::BuildReplayInfo(fileName, &refusal) : std::string();
+    if (info.empty()) {
+        frontend::ShowReplayListMessage(refusal);
+        return false;
+    }
+    options.infoLines = frontend::splitLines(info);
+    return true;
 }
 
 void draw(int lineOnPage) {
@@ -174,9 +153,13 @@ void chooseStage(std::uint32_t pressed) {
 bool chooseSpeed(const std::string& fileName, std::uint32_t pressed) {
     if (pressed & BtnDecide) {
         playSoundNow(SeDecide);
-        // The stage cursor is the number of stage records skipped.
-        OpenReplay(fileName, options.stageCursor);
-        if (game->fatalErrorRaised) return true;
+        // The stage cursor is the number of stage records skipped. A file
+        // changed since it was chosen may be refused now: back to the list.
+        if (!OpenReplay(fileName, options.stageCursor)) {
+            frontend::ShowReplayListMessage(ReplayOpenRefusal());
+            backToList();
+            return true;
+        }
         SetPlaybackSpeedMode(options.speedChoice);
         game->startStage(0);
         resetChoices();
@@ -198,7 +181,7 @@ namespace frontend {
 
 void RunPlaybackOptions(const std::string& fileName, int lineOnPage) {
     if (game->subFrame == 0 && game->subState == ChooseStage && !loadEntry(fileName)) {
-        if (!game->fatalErrorRaised) backToList();
+        backToList();
         return;
     }
     draw(lineOnPage);

@@ -11,9 +11,10 @@ namespace frontend {
 // The summary text: one line per stage, a total line and the version line.
 std::string formatReplayInfo(const ReplayHeader& header, const ReplayTrailer& trailer,
                              const std::vector<ReplayStageSummary>& stages);
-// Reads the file and formats its summary. A file that cannot be read ends
-// the program (fatal error) and gives an empty text.
-std::string BuildReplayInfo(const std::string& fileName);
+// Reads the file and formats its summary. A file that is missing, of another
+// version or damaged gives an empty text and, in refusal, the reason for the
+// player (Shift-JIS); the game goes on.
+std::string BuildReplayInfo(const std::string& fileName, std::string* refusal = nullptr);
 
 // The lines of a text ('\n' separated; a last line without '\n' counts).
 std::vector<std::string> splitLines(const std::string& text);

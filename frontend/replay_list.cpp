@@ -35,6 +35,17 @@ struct ListState {
 ListState list;
 int sortOrder = 0;  // kept for the whole run of the program
 
+// Why the chosen replay cannot be played, and for how many more frames it shows.
+constexpr int kMessageFrames = 240;
+std::string message;
+int messageFramesLeft = 0;
+
+void drawMessage() {
+    if (messageFramesLeft <= 0) return;
+    --messageFramesLeft;
+    DrawTextCentered(428, frontend::kYellow, false, "%s", message.c_str());
+}
+
 void clearPage() {
     list.page.fill(ReplayListEntry{});
     list.lines = 0;
@@ -84,21 +95,23 @@ void buildPage() {
     list.pageNumber = std::clamp(list.pageNumber, 0, list.pageCount - 1);
     list.cursor = std::clamp(list.cursor, 0, std::max(0, list.lines - 1));
     list.built = true;
-    // A replay given on the command line or dropped opens its options at once.
+    // A replay given on the command line or dropped opens its options at
+    // once; one that cannot be played says why and stays in the list.
     if (namedReplay && list.page[0].valid) {
         list.cursor = 0;
         game->setSubState(frontend::ChooseStage, true);
+    } else if (namedReplay) {
+        frontend::ShowReplayListMessage(list.page[0].refusal);
     }
 }
 
 void drawSelectedFile() {
     const ReplayListEntry& entry = list.page[list.cursor];
     char recorded[32] = "-------------------";
-    if (entry.valid) {
-        const frontend::LocalDate when = frontend::localDateOf(entry.recorded);
-        std::snprintf(recorded, sizeof recorded, "%04d/%02d/%02d %02d:%02d:%02d", when.year, when.month, when.day,
-                      when.hour, when.minute, when.second);
-    }
+    const auto when = entry.valid ? frontend::localDateOf(entry.recorded) : std::nullopt;
+    if (when)
+        std::snprintf(recorded, sizeof recorded, "%04d/%02d/%02d %02d:%02d:%02d", when->year, when->month, when->day,
+                      when->hour, when->minute, when->second);
     char text[400];
     std::snprintf(text, sizeof text, "FileName : %s Recorded : %s", entry.fileName.c_str(), recorded);
     platform::drawString(30, 450, text, frontend::kWhite, frontend::kDefaultFont);
@@ -134,6 +147,8 @@ void chooseEntry() {
         game->capturePauseBackdrop(150);
     } else if (list.page[list.cursor].valid) {
         game->setSubState(frontend::ChooseStage, true);
+    } else {
+        frontend::ShowReplayListMessage(list.page[list.cursor].refusal);
     }
 }
 
@@ -176,11 +191,17 @@ void beginVisit() {
 
 }  // namespace
 
+void frontend::ShowReplayListMessage(const std::string& sjisText) {
+    message = sjisText;
+    messageFramesLeft = sjisText.empty() ? 0 : kMessageFrames;
+}
+
 bool ReplayListHandler() {
     if (game->modeFrame == 0) beginVisit();
     game->drawMenuBackdrop();
     if (list.lines > 0) drawSelectedFile();
     drawHeader();
+    drawMessage();
     if (game->subState == frontend::ChooseStage || game->subState == frontend::ChooseSpeed) {
         frontend::RunPlaybackOptions(list.page[list.cursor].fileName, list.cursor);
         return false;

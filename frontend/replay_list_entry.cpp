@@ -77,13 +77,12 @@ void fillListLine(ReplayListEntry& entry, const ReplayTrailer* trailer, bool ope
         entry.recorded = 0;
         entry.score = 0;
     } else {
-        char score[32], fps[32], date[32];
+        char score[32], date[32] = "--------";
         std::snprintf(score, sizeof score, "%10dpts", trailer->totalScore);
-        const double framesPerSecond =
-            trailer->recordedMs != 0 ? double(trailer->recordedFrames) * 1000.0 / double(trailer->recordedMs) : 0.0;
-        std::snprintf(fps, sizeof fps, "%5.2f", framesPerSecond);
-        const LocalDate when = localDateOf(trailer->date);
-        std::snprintf(date, sizeof date, "%02d/%02d/%02d", when.year - 2000, when.month, when.day);
+        const std::string fps = recordedRateText(trailer->recordedFrames, trailer->recordedMs);
+        // mended: a damaged date showed as a day 0 of some far year.
+        if (const auto when = localDateOf(trailer->date))
+            std::snprintf(date, sizeof date, "%02d/%02d/%02d", when->year % 100, when->month, when->day);
         const std::string name(trailer->name, strnlen(trailer->name, sizeof trailer->name - 1));
         entry.line = formatLine(label, name, score, fps, date, difficultyText(*trailer, difficultyNames));
         entry.difficultyKey = trailer->difficulty * 100 + (trailer->practiceStage >= 0 ? trailer->practiceStage : 0);
@@ -118,13 +117,24 @@ void sortReplayEntries(std::vector<ReplayListEntry>& entries, int sortOrder) {
 
 int replayPageCount(int fileCount) { return std::max(1, (fileCount + kReplaysPerPage - 1) / kReplaysPerPage); }
 
-LocalDate localDateOf(std::int64_t seconds) {
+std::optional<LocalDate> localDateOf(std::int64_t seconds) {
+    constexpr std::int64_t kLastSecondOf9999 = 253402300799;  // UTC; a local date may pass into 10000
+    if (seconds < 0 || seconds > kLastSecondOf9999) return std::nullopt;
     const std::time_t time = static_cast<std::time_t>(seconds);
     std::tm parts{};
-    localtime_r(&time, &parts);
-    // A damaged date far in the past or future keeps a year of four digits.
-    const int year = int(std::clamp(parts.tm_year + 1900LL, 0LL, 9999LL));
-    return {year, parts.tm_mon + 1, parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec};
+    if (!localtime_r(&time, &parts) || parts.tm_year + 1900 > 9999) return std::nullopt;
+    return LocalDate{parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec};
+}
+
+std::string recordedRateText(std::int32_t frames, std::int32_t milliseconds) {
+    // mended: damaged counts showed rates like "32786009.88" that broke the line.
+    constexpr double kHighestShown = 999.99;  // the widest the column takes; far above any screen's rate
+    if (frames <= 0 || milliseconds <= 0) return "-----";
+    const double rate = double(frames) * 1000.0 / double(milliseconds);
+    if (rate > kHighestShown) return "-----";
+    char text[32];
+    std::snprintf(text, sizeof text, "%5.2f", rate);
+    return text;
 }
 
 }  // namespace frontend

@@ -4,6 +4,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@ struct ReplayListEntry {
     std::int64_t recorded = 0;  // the trailer's date (seconds since 1970)
     bool valid = false;         // the file opened and its version can be played
     int score = 0;              // the trailer's total score
+    std::string refusal;        // why it cannot be played (Shift-JIS); empty when valid
 };
 
 // "%02d.rep" of a save slot (1-20).
@@ -37,7 +39,8 @@ std::string slotLabel(const std::string& fileName);
 // are the game's (index 5 is the special stages).
 void fillListLine(ReplayListEntry& entry, const ReplayTrailer* trailer, bool opened,
                   const std::array<std::string, 6>& difficultyNames);
-// Reads the entry's file and fills the entry.
+// Reads and checks the entry's whole file and fills the entry: a file that
+// the playback would refuse is listed as damaged, with the reason.
 void BuildListLine(ReplayListEntry& entry);
 
 // The label shown for a sort order: "ファイル名", "難易度", "記録者", "記録時間" (Shift-JIS).
@@ -49,10 +52,15 @@ void sortReplayEntries(std::vector<ReplayListEntry>& entries, int sortOrder);
 // Pages for a number of files: 20 per page, at least one.
 int replayPageCount(int fileCount);
 
-// Local date and time of a trailer date.
+// Local date and time of a trailer date; nothing for a date the game cannot
+// have saved (before 1970, after 9999, or beyond the system's calendar).
 struct LocalDate {
     int year, month, day, hour, minute, second;
 };
-LocalDate localDateOf(std::int64_t seconds);
+std::optional<LocalDate> localDateOf(std::int64_t seconds);
+
+// The list's speed column: "%5.2f" frames per second of the recording, or
+// "-----" when the trailer's counts cannot give a rate the game could run at.
+std::string recordedRateText(std::int32_t frames, std::int32_t milliseconds);
 
 }  // namespace frontend

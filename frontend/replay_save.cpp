@@ -9,6 +9,7 @@
 #include "app/sound.h"
 #include "frontend/menu.h"
 #include "persist/replay.h"
+#include "persist/score_file.h"
 
 namespace frontend {
 
@@ -31,6 +32,9 @@ GameMode screenAfterRun(bool specialMode, bool practice) {
     if (practice) return GameMode::DifficultySelect;
     return GameMode::Title;
 }
+
+std::string scoreNotSavedText() { return tr("スコアを保存できませんでした"); }
+std::string replayNotSavedText() { return tr("リプレイを保存できませんでした"); }
 
 }  // namespace frontend
 
@@ -60,6 +64,10 @@ bool ReplaySavePromptHandler() {
     const std::string refusal = ReplaySaveRefusal();
     if (!refusal.empty()) DrawTextCentered(210, frontend::kWhite, false, "%s", refusal.c_str());
     else drawQuestion();
+    // A record of this run (a practice best, the progress) that could not be
+    // written is told here, the first screen after every recorded run.
+    if (ScoreFileUnsaved())
+        DrawTextCentered(300, frontend::kYellow, false, "%s", frontend::scoreNotSavedText().c_str());
 
     switch (frontend::readSavePromptButtons(cursor, input->pressed(), !refusal.empty(), game->modeFrame)) {
         case frontend::SavePromptCommand::None: break;

@@ -2,6 +2,7 @@
 // (too long a stage, or a continue), why it cannot be kept.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "app/game_mode.h"
 
@@ -26,6 +27,10 @@ SavePromptCommand readSavePromptButtons(int& cursor, std::uint32_t pressed, bool
 
 // Where the player goes when the prompt is left: back to where the run began.
 GameMode screenAfterRun(bool specialMode, bool practice);
+
+// What the screens after a run tell of a save that failed (Shift-JIS).
+std::string scoreNotSavedText();
+std::string replayNotSavedText();
 
 }  // namespace frontend
 

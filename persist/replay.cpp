@@ -13,14 +13,14 @@
 #include "persist/replay_state.h"
 #include "persist/score_file.h"
 #include "platform/file.h"
+#include "platform/system.h"
 #include "platform/timer.h"
 
 int recordedSpeed = 0;
 
 namespace {
 
-constexpr std::size_t kTrailerBytes = sizeof(ReplayTrailer);
-constexpr int kLastStageIndex = 7;  // the staff roll
+static_assert(replay_limits::kMaxGauge == kGaugeMax, "a replay holds the player's gauge");
 
 // The player's gauge and frame counter; tests bind their own.
 int* boundGauge = nullptr;
@@ -34,13 +34,18 @@ int& playerGauge() {
 
 int stageBeingStarted = 0;
 
-// The file ends in the trailer; stage records never reach into it.
-std::size_t recordsLimit(const persist::ReplaySession& s) { return s.playbackBytes.size() - kTrailerBytes; }
-
 bool writeBytes(std::FILE* file, const std::vector<std::uint8_t>& bytes) {
     if (!file) return false;
     const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     return std::fflush(file) == 0 && ok;
+}
+
+// A write to the recording failed (a full disk): it can never be saved, and
+// the save prompt says so at once rather than after a slot and a name.
+void recordingLost() {
+    persist::ReplaySession& s = persist::replaySession();
+    s.recordingDamaged = true;
+    if (s.stopReason == ReplayStopReason::Recording) s.stopReason = ReplayStopReason::NotWritable;
 }
 
 bool openForRecording(const std::string& path) {
@@ -51,6 +56,8 @@ bool openForRecording(const std::string& path) {
 
 void startRecording() {
     persist::ReplaySession& s = persist::replaySession();
+    game->continuesUsed = 0;
+    game->score = 0;
     s.trailer = ReplayTrailer{};
     if (game->specialMode) {
         s.trailer.difficulty = 5;
@@ -68,59 +75,52 @@ void startRecording() {
     game->rulesVersion = game->version;
     ReplayHeader header;
     header.version = game->version;
-    if (!writeBytes(s.recordingFile, replay_format::encodeHeader(header))) s.recordingDamaged = true;
+    if (!writeBytes(s.recordingFile, replay_format::encodeHeader(header))) recordingLost();
 }
 
 // Adds without the undefined behaviour of a signed overflow (damaged files).
 int wrappingAdd(int a, int b) { return int(unsigned(a) + unsigned(b)); }
 
+// The skipped stages' points are the score the first played stage starts with.
 void skipStages(int count) {
     persist::ReplaySession& s = persist::replaySession();
-    replay_format::StageData stage;
-    for (int i = 0; i < count; ++i) {
-        if (replay_format::readStageRecord(s.playbackBytes.data(), recordsLimit(s), s.readOffset, stage) !=
-            replay_format::ReadError::None)
-            return;  // the first stage to play then reports the damage
-        game->score = wrappingAdd(game->score, stage.head.stagePoints);
-        s.readOffset = stage.endOffset;
-        ++s.stagesRead;
-    }
+    for (; s.stagesRead < count && s.stagesRead < int(s.playback.stages.size()); ++s.stagesRead)
+        game->score = wrappingAdd(game->score, s.playback.stages[std::size_t(s.stagesRead)].head.stagePoints);
 }
 
-// Reads the replay and sets the run's values from its trailer. False after a fatal error.
+// A playback that cannot start: nothing of the file reaches the game, the
+// reason stays for the screen that asked, and one line goes to the log.
+bool refusePlayback(const std::string& path, replay_format::ReadError error) {
+    persist::replaySession().openRefusal = ReplayRefusalText(error);
+    platform::logLine(persist::replaySession().openRefusal + ": " + path + " (" + replay_format::describe(error) + ")");
+    return false;
+}
+
+// Reads and checks the whole replay, then sets the run's values from its
+// trailer. mended: a missing, refused or damaged file no longer ends the
+// program; it is refused here and the game stays where it was.
 bool startPlayback(const std::string& path, int skip) {
     persist::ReplaySession& s = persist::replaySession();
-    auto bytes = platform::readFile(path, kReplayFileLimit);
-    if (!bytes) {
-        game->fatalError(tr("リプレイファイルがオープンできません"), kErrorCaption);
-        return false;
-    }
-    s.playbackBytes = std::move(*bytes);
-    const auto versionCheck = replay_format::checkVersion(s.playbackBytes.data(), s.playbackBytes.size(), game->version);
-    if (s.playbackBytes.size() < sizeof(ReplayHeader) + kTrailerBytes || versionCheck != replay_format::ReadError::None) {
-        s.playbackBytes.clear();
-        game->fatalError(tr("リプレイファイルのバージョンが違います"), kErrorCaption);
-        return false;
-    }
-    ReplayHeader header;
-    replay_format::decodeHeaderAndTrailer(s.playbackBytes.data(), s.playbackBytes.size(), header, s.trailer);
-    if (s.trailer.difficulty < 0 || s.trailer.difficulty > 5) {
-        s.playbackBytes.clear();
-        game->fatalError(tr("不正な難易度です"), kErrorCaption);
-        return false;
-    }
+    const auto bytes = platform::readFile(path, kReplayFileLimit);
+    if (!bytes) return refusePlayback(path, replay_format::ReadError::Unreadable);
+    replay_format::Replay replay;
+    const auto error = replay_format::parseReplay(*bytes, game->version, replay);
+    if (error != replay_format::ReadError::None) return refusePlayback(path, error);
+    s.playback = std::move(replay);
     s.playbackOpen = true;
-    s.playbackVersion = header.version;
-    s.readOffset = sizeof(ReplayHeader);
     s.stagesRead = 0;
-    game->difficulty = s.trailer.difficulty;
-    game->lives = s.trailer.startingLives;
-    game->practice = s.trailer.practiceStage >= 0;
-    game->recordWeekday = s.trailer.weekday;
+    game->continuesUsed = 0;
+    game->score = 0;
+    const ReplayTrailer& trailer = s.playback.trailer;
+    s.trailer = trailer;
+    game->difficulty = trailer.difficulty;
+    game->lives = trailer.startingLives;
+    game->practice = trailer.practiceStage >= 0;
+    game->recordWeekday = trailer.weekday;
     game->specialMode = game->difficulty >= 5;
     if (game->specialMode) game->difficulty = 4;
-    game->rulesVersion = s.playbackVersion;
-    if (skip != 0 && skip < s.trailer.stageCount) skipStages(skip);
+    game->rulesVersion = s.playback.header.version;
+    if (skip != 0 && skip < trailer.stageCount) skipStages(skip);
     return true;
 }
 
@@ -153,8 +153,7 @@ void CloseReplay() {
     if (s.recordingFile) std::fclose(s.recordingFile);
     s.recordingFile = nullptr;
     s.playbackOpen = false;
-    s.playbackBytes.clear();
-    s.playbackBytes.shrink_to_fit();
+    s.playback = replay_format::Replay{};
     s.stageRecordPending = false;
 }
 
@@ -164,13 +163,12 @@ bool OpenReplay(const std::string& name, int skip) {
     persist::ReplaySession& s = persist::replaySession();
     s.stopReason = ReplayStopReason::Recording;
     s.recordingDamaged = false;
+    s.openRefusal.clear();
     s.frameIndex = 0;
     s.stageFrames = 0;
     recordedSpeed = 0;
     // mended: a recording that cannot be created no longer ends the game; the run is played unrecorded.
     if (game->livePlay && !openForRecording(path)) s.stopReason = ReplayStopReason::NotWritable;
-    game->continuesUsed = 0;
-    game->score = 0;
     if (game->livePlay) startRecording();
     else if (!startPlayback(path, skip)) return false;
     game->hiScore = std::max(ScoreToBeat(game->difficulty), game->score);
@@ -188,12 +186,10 @@ bool StartRecording() { return OpenReplay("", 0); }
 
 int ReadStageRecord(int& seed) {
     persist::ReplaySession& s = persist::replaySession();
-    if (!s.playbackOpen) return 1;
-    replay_format::StageData stage;
-    if (replay_format::readStageRecord(s.playbackBytes.data(), recordsLimit(s), s.readOffset, stage) !=
-        replay_format::ReadError::None)
-        return 1;  // past the last record, or a damaged one: the run ends here
-    if (stage.head.stage < 0 || stage.head.stage > kLastStageIndex) return 1;
+    // Past the last record the run ends here. Every record was checked when
+    // the replay was opened, so its values are ones the game can hold.
+    if (!s.playbackOpen || s.stagesRead >= int(s.playback.stages.size())) return 1;
+    const replay_format::StageData& stage = s.playback.stages[std::size_t(s.stagesRead)];
     game->stage = stage.head.stage;
     game->lives = stage.head.lives;
     game->pointItems = stage.head.pointItems;
@@ -204,7 +200,6 @@ int ReadStageRecord(int& seed) {
     std::copy(stage.durations.begin(), stage.durations.end(), s.durations.begin());
     // The first frame of a stage never waits for the recorded load time.
     if (s.stageFrames > 0) s.durations[0] = 16;
-    s.readOffset = stage.endOffset;
     ++s.stagesRead;
     return 0;
 }
@@ -268,5 +263,5 @@ void WriteStageRecord(int stagePoints) {
     s.pendingHead.stagePoints = staffRollScore ? game->cleaningRate() : stagePoints;
     if (!writeBytes(s.recordingFile,
                     replay_format::encodeStageRecord(s.pendingHead, s.durations.data(), s.inputs.data())))
-        s.recordingDamaged = true;
+        recordingLost();
 }

@@ -15,6 +15,20 @@ constexpr int kMaxStageFrames = 65535;  // a stage reaching this many frames sto
 // 192 KiB, and 16 MiB holds some eighty of them, far more than a run plays.
 constexpr std::size_t kReplayFileLimit = 16 * 1024 * 1024;
 
+// What the game itself can record. A replay holding anything else is damaged
+// (or made up) and is refused before any of it reaches the game.
+namespace replay_limits {
+constexpr double kOldestVersion = 1.0;      // no version of the game is older
+constexpr int kLastStage = 7;               // the staff roll
+constexpr int kMaxStages = kLastStage + 1;  // a whole run starts each stage once
+constexpr int kMaxFrames = kMaxStageFrames - 1;  // a longer stage stops the recording and is never saved
+constexpr int kMaxLives = 99;               // far above what extends give; the side panel shows two digits
+constexpr int kMaxGauge = 3000;             // the player's full gauge
+constexpr int kMaxPointItems = 99999999;    // far above a run's items, far below any overflow
+constexpr int kMaxSeed = 268435454;         // the stage loader draws seeds 0 to this
+constexpr int kMaxCleaningRate = 100;       // a whole run's staff roll keeps its rate as its points
+}  // namespace replay_limits
+
 // File offset 0, 24 bytes.
 struct ReplayHeader {
     char magic[8] = {'k', 'd', 'u', 's', 't', 'y', 0, 0};  // written, never checked
@@ -55,7 +69,8 @@ struct ReplayTrailer {
 static_assert(sizeof(ReplayTrailer) == 64);
 
 // Why the recording stopped (save refusal).
-// NotWritable: the recording could not be created (the player folder cannot be written).
+// NotWritable: the recording could not be created or written (the player folder
+// cannot be written, or the disk is full).
 enum class ReplayStopReason : int { Recording = 0, TooLong = 1, NotWritable = 2, Continued = 3 };
 
 // The pure codec: bytes to replay and back, no files and no game state.
@@ -90,9 +105,13 @@ enum class ReadError {
     BadDifficulty,   // trailer difficulty outside 0-5
     BadStageCount,   // trailer claims more stages than the file can hold, or a negative count
     Truncated,       // a stage record runs past the trailer or the end of the file
-    BadFrameCount,   // negative or above 65535 frames
+    BadFrameCount,   // negative, or more frames than a saved stage can hold
     BadRuns,         // run lengths overshoot the stage's frames
     Unreadable,      // the file could not be opened
+    BadStageIndex,   // a stage record's stage outside 0-7
+    BadStageValues,  // lives, gauge, point items, seed or points the game cannot record
+    BadTrailer,      // starting lives, practice stage, weekday or score the game cannot record
+    OlderVersion,    // a version older than any the game ever was
 };
 // English description for logs and the verifier.
 const char* describe(ReadError error);
@@ -105,10 +124,14 @@ ReadError checkVersion(const std::uint8_t* bytes, std::size_t size, double progr
 bool decodeHeaderAndTrailer(const std::uint8_t* bytes, std::size_t size, ReplayHeader& header, ReplayTrailer& trailer);
 
 // Reads one stage record at offset, never past limit (the trailer start).
-// Zero-length runs are skipped; a run overshooting the frames is BadRuns.
+// Zero-length runs are skipped; a run overshooting the frames is BadRuns; a
+// head the game could not have written is BadStageIndex or BadStageValues.
 ReadError readStageRecord(const std::uint8_t* bytes, std::size_t limit, std::size_t offset, StageData& out);
 
-// A whole saved replay.
+// Whether a trailer holds only what the game writes (BadDifficulty, BadTrailer).
+ReadError checkTrailer(const ReplayTrailer& trailer);
+
+// A whole saved replay, every value checked against what the game records.
 struct Replay {
     ReplayHeader header;
     std::vector<StageData> stages;
@@ -124,10 +147,15 @@ ReadError parseReplay(const std::vector<std::uint8_t>& bytes, double programVers
 // Starts a recording (empty name, livePlay set) or a playback (a name in
 // the player's replay/, a path containing ":\" or '/', or with demoPlay set the title
 // demo "<name>.dat" in the data folder). Playback skips the first skipStages
-// records and adds their points to the score. Open and version failures of a
-// playback are fatal errors; a recording that cannot be created lets the run
-// go on unrecorded (it cannot be saved).
+// records and adds their points to the score. A playback whose file is
+// missing, of another version or damaged is refused (false, ReplayOpenRefusal
+// tells why, nothing of the file reaches the game); a recording that cannot
+// be created lets the run go on unrecorded (it cannot be saved).
 bool OpenReplay(const std::string& name, int skipStages);
+// Why the last playback was refused (Shift-JIS, for the screen); empty when it started.
+const std::string& ReplayOpenRefusal();
+// The player's words for a replay that cannot be played (Shift-JIS).
+std::string ReplayRefusalText(replay_format::ReadError error);
 // The recording start of the difficulty screen and the extras menu: OpenReplay("", 0).
 bool StartRecording();
 // The title demo index 0-2 ("demo1".."demo3"): sets the play flags, opens it

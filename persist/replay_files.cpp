@@ -78,6 +78,20 @@ std::string ReplaySaveRefusal() {
     return {};
 }
 
+const std::string& ReplayOpenRefusal() { return persist::replaySession().openRefusal; }
+
+std::string ReplayRefusalText(replay_format::ReadError error) {
+    using replay_format::ReadError;
+    switch (error) {
+        case ReadError::None: return {};
+        case ReadError::Unreadable: return tr("リプレイファイルがオープンできません");
+        case ReadError::WrongFormat:
+        case ReadError::NewerVersion:
+        case ReadError::OlderVersion: return tr("リプレイファイルのバージョンが違います");
+        default: return tr("リプレイファイルが壊れているため再生できません");
+    }
+}
+
 void SetReplaySaveTarget(const std::string& path) { persist::replaySession().saveTarget = path; }
 const std::string& ReplaySaveTarget() { return persist::replaySession().saveTarget; }
 

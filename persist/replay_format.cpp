@@ -61,6 +61,21 @@ ReplayTrailer readTrailer(const std::uint8_t* bytes) {
     return t;
 }
 
+template <typename T>
+bool within(T value, T low, T high) {
+    return value >= low && value <= high;
+}
+
+// The head's values as the game records them at a stage start.
+ReadError checkHead(const StageHead& head) {
+    using namespace replay_limits;
+    if (!within(head.stage, 0, kLastStage)) return ReadError::BadStageIndex;
+    if (!within(head.frames, 0, kMaxFrames)) return ReadError::BadFrameCount;
+    const bool fits = head.stagePoints >= 0 && within(head.lives, 0, kMaxLives) && within(head.gauge, 0, kMaxGauge) &&
+                      within(head.pointItems, 0, kMaxPointItems) && within(head.seed, 0, kMaxSeed);
+    return fits ? ReadError::None : ReadError::BadStageValues;
+}
+
 }  // namespace
 
 std::vector<InputRun> makeInputRuns(const std::uint8_t* inputs, std::size_t frames) {
@@ -123,9 +138,13 @@ const char* describe(ReadError error) {
         case ReadError::BadDifficulty: return "difficulty outside 0-5";
         case ReadError::BadStageCount: return "stage count does not fit the file";
         case ReadError::Truncated: return "stage record cut short";
-        case ReadError::BadFrameCount: return "stage frame count outside 0-65535";
+        case ReadError::BadFrameCount: return "stage frame count outside 0-65534";
         case ReadError::BadRuns: return "input runs overshoot the stage's frames";
         case ReadError::Unreadable: return "file cannot be read";
+        case ReadError::BadStageIndex: return "stage index outside 0-7";
+        case ReadError::BadStageValues: return "stage lives, gauge, point items, seed or points out of range";
+        case ReadError::BadTrailer: return "starting lives, practice stage, weekday or score out of range";
+        case ReadError::OlderVersion: return "version older than any the game had";
     }
     return "unknown";
 }
@@ -143,6 +162,7 @@ ReadError checkVersion(const std::uint8_t* bytes, std::size_t size, double progr
     if (header.formatId != kReplayFormatId) return ReadError::WrongFormat;
     // Written so that a NaN version is refused as well.
     if (!(programVersion >= header.version)) return ReadError::NewerVersion;
+    if (header.version < replay_limits::kOldestVersion) return ReadError::OlderVersion;
     return ReadError::None;
 }
 
@@ -150,7 +170,7 @@ ReadError readStageRecord(const std::uint8_t* bytes, std::size_t limit, std::siz
     persist::ByteReader in(bytes, limit, offset);
     if (offset > limit || !in.has(kStageHeadBytes)) return ReadError::Truncated;
     out.head = readHead(in);
-    if (out.head.frames < 0 || out.head.frames > kMaxStageFrames) return ReadError::BadFrameCount;
+    if (const ReadError error = checkHead(out.head); error != ReadError::None) return error;
     const std::size_t frames = std::size_t(out.head.frames);
     if (!in.has(frames)) return ReadError::Truncated;
     out.durations.resize(frames);
@@ -171,20 +191,34 @@ ReadError readStageRecord(const std::uint8_t* bytes, std::size_t limit, std::siz
     return ReadError::None;
 }
 
+ReadError checkTrailer(const ReplayTrailer& trailer) {
+    using namespace replay_limits;
+    if (!within(trailer.difficulty, 0, 5)) return ReadError::BadDifficulty;
+    if (!within(trailer.stageCount, 0, kMaxStages)) return ReadError::BadStageCount;
+    const bool fits = within(trailer.startingLives, 0, kMaxLives) && within(trailer.practiceStage, -1, kLastStage) &&
+                      within(trailer.weekday, 0, 6) && trailer.totalScore >= 0;
+    return fits ? ReadError::None : ReadError::BadTrailer;
+}
+
 ReadError parseReplay(const std::uint8_t* bytes, std::size_t size, double programVersion, Replay& out) {
     if (size < kHeaderBytes + kTrailerBytes) return ReadError::TooShort;
     if (const ReadError error = checkVersion(bytes, size, programVersion); error != ReadError::None) return error;
     decodeHeaderAndTrailer(bytes, size, out.header, out.trailer);
     const std::size_t trailerStart = size - kTrailerBytes;
-    if (out.trailer.difficulty < 0 || out.trailer.difficulty > 5) return ReadError::BadDifficulty;
+    if (const ReadError error = checkTrailer(out.trailer); error != ReadError::None) return error;
     const std::size_t room = (trailerStart - kHeaderBytes) / kStageHeadBytes;
-    if (out.trailer.stageCount < 0 || std::size_t(out.trailer.stageCount) > room) return ReadError::BadStageCount;
+    if (std::size_t(out.trailer.stageCount) > room) return ReadError::BadStageCount;
+    const bool wholeRun = out.trailer.practiceStage < 0 && out.trailer.difficulty <= 4;
     out.stages.clear();
     std::size_t offset = kHeaderBytes;
     for (int i = 0; i < out.trailer.stageCount; ++i) {
         StageData stage;
         if (const ReadError error = readStageRecord(bytes, trailerStart, offset, stage); error != ReadError::None)
             return error;
+        // A whole run's staff roll keeps its cleaning rate in place of its points.
+        if (wholeRun && stage.head.stage == replay_limits::kLastStage &&
+            stage.head.stagePoints > replay_limits::kMaxCleaningRate)
+            return ReadError::BadStageValues;
         offset = stage.endOffset;
         out.stages.push_back(std::move(stage));
     }

@@ -12,11 +12,10 @@ namespace persist {
 struct ReplaySession {
     std::FILE* recordingFile = nullptr;      // ./replay/tmp while recording
     bool recordingDamaged = false;           // a write to it failed: the recording must not be saved
-    std::vector<std::uint8_t> playbackBytes; // the whole replay while playing back
+    replay_format::Replay playback;          // the whole replay, checked, while playing back
     bool playbackOpen = false;
-    std::size_t readOffset = 0;              // next stage record in playbackBytes
-    int stagesRead = 0;
-    double playbackVersion = 0;
+    int stagesRead = 0;                      // stage records of playback used so far
+    std::string openRefusal;                 // why the last playback could not start (Shift-JIS)
 
     std::array<std::uint8_t, kMaxStageFrames> inputs{};
     std::array<std::uint8_t, kMaxStageFrames> durations{};

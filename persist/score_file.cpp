@@ -17,6 +17,8 @@ constexpr std::size_t kScoreFileLimit = 64 * 1024;
 constexpr int kPeacefulStaffRoll = 5;  // progress position without a final-stage byte in the file
 
 ScoreFile scores;
+// A save failed: memory holds records or flags the file lacks, written at the next save.
+bool unsavedChanges = false;
 // Final-stage flag of progress position 5: memory only, clear at every start.
 bool peacefulFinalFlag = false;
 
@@ -67,11 +69,13 @@ void LoadScoreFile(double version) {
 }
 
 bool SaveScoreFile() {
-    if (platform::writeFileAtomic(platform::playerFile(kScoreFileName), score_file::serializeScoreFile(scores)))
-        return true;
-    platform::logLine(sjis("スコアファイルの書き込みに失敗しました\n"));
-    return false;
+    const auto bytes = score_file::serializeScoreFile(scores);
+    unsavedChanges = !platform::writeFileAtomic(platform::playerFile(kScoreFileName), bytes);
+    if (unsavedChanges) platform::logLine(sjis("スコアファイルの書き込みに失敗しました\n"));
+    return !unsavedChanges;
 }
+
+bool ScoreFileUnsaved() { return unsavedChanges; }
 
 const ScoreFile& CurrentScoreFile() { return scores; }
 
@@ -79,6 +83,7 @@ ScoreFile& persist::mutableScoreFile() { return scores; }
 
 void ResetScoreFile() {
     scores = ScoreFile{};
+    unsavedChanges = false;
     peacefulFinalFlag = false;
     persist::clearPendingEntry();
 }
@@ -110,7 +115,10 @@ void MarkFinalStage(int difficulty) {
 }
 
 void MarkMusicHeard(int track) {
-    if (track < 0 || track >= kTrackCount || scores.musicHeard[track] != 0) return;
+    if (track < 0 || track >= kTrackCount) return;
+    // mended: a flag whose save failed used to stay out of the file for good,
+    // since hearing the track again changed nothing; now it tries again.
+    if (scores.musicHeard[track] != 0 && !unsavedChanges) return;
     scores.musicHeard[track] = 1;
     SaveScoreFile();
 }

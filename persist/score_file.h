@@ -86,6 +86,9 @@ void LoadScoreFile(double version);
 // Rewrites global.dat from memory. False when it could not be written (the
 // previous file is then left as it was).
 bool SaveScoreFile();
+// The last save failed: the tables and flags in memory are ahead of the file
+// (the next save writes them all). The screens after a run say so.
+bool ScoreFileUnsaved();
 // The whole in-memory file (views and tests).
 const ScoreFile& CurrentScoreFile();
 // Forgets everything in memory (zero tables, no pending entry, flags clear).

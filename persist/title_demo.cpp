@@ -9,7 +9,11 @@ bool StartTitleDemo(int index) {
     game->livePlay = false;
     game->demoPlay = true;
     game->practice = false;
-    if (!OpenReplay("demo" + std::to_string(number), 0)) return false;
+    if (!OpenReplay("demo" + std::to_string(number), 0)) {
+        // A missing or damaged demo is skipped (the log says which); the title stays.
+        game->demoPlay = false;
+        return false;
+    }
     SetPlaybackSpeedMode(0);
     game->startStage(0);
     return true;

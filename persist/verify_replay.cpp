@@ -15,27 +15,28 @@ namespace {
 // this many passes per stage is far more than any of them takes.
 constexpr long long kPassesPerStageOutsidePlay = 20000;
 // After the last recorded frame the run ends within a few screens (game-over
-// fade, tally, result); past this the score is taken as it stands.
-constexpr long long kPassesToEndTheRun = 1200;
+// fade, tally, result; a staff roll lost early runs out behind the result's
+// veil first, up to its 4481 frames); past this the score is taken as it stands.
+constexpr long long kPassesToEndTheRun = 6000;
 
 bool allFramesPlayed(std::size_t stages) {
     return ReplayStagesRead() >= int(stages) && ReplayFramesLeftInStage() == 0;
 }
 
 // Decide tapped on every other pass moves the screens that wait for the
-// viewer (tally, result). Stage play ignores the devices during playback.
-void tapDecideEveryOtherPass(long long passes) {
-    std::vector<platform::ScriptStep> steps;
-    for (long long i = 0; i < passes / 2 + 1; ++i) {
-        steps.push_back({1, BtnDecide});
-        steps.push_back({1, 0});
-    }
-    platform::setInputScript(std::move(steps));
+// viewer (tally, result). Stage play ignores the devices during playback,
+// but the words of a lost staff roll behind the result's veil follow the
+// viewer's buttons; there the verifier holds nothing, as a player who
+// watches the roll out does, so the world ends as such a run's did.
+std::uint32_t viewerButtons(long long pass) {
+    const bool lostRollRunsOn =
+        game->mode == int(GameMode::RunResult) && game->subState < 2 && game->lives < 0;
+    return pass % 2 == 0 && !lostRollRunsOn ? std::uint32_t(BtnDecide) : 0u;
 }
 
 }  // namespace
 
-bool ReplayVerifier::load(const std::string& path) {
+bool ReplayVerifier::load(const std::string& path, long long fromStage) {
     active_ = true;
     std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(path, error);
@@ -50,6 +51,12 @@ bool ReplayVerifier::load(const std::string& path) {
         std::fprintf(stderr, "kesmaru: replay %s refused: %s\n", path.c_str(), replay_format::describe(result));
         return false;
     }
+    if (fromStage < 0 || fromStage >= (long long)replay_.stages.size()) {
+        std::fprintf(stderr, "kesmaru: replay %s has no stage record %lld to start from (it holds %zu)\n", path.c_str(),
+                     fromStage + 1, replay_.stages.size());
+        return false;
+    }
+    fromStage_ = int(fromStage);
     for (const auto& stage : replay_.stages) frames_ += stage.head.frames;
     passBudget_ = frames_ + kPassesPerStageOutsidePlay * (long long)(replay_.stages.size() + 1);
     return true;
@@ -60,15 +67,16 @@ bool ReplayVerifier::begin() {
     game->demoPlay = false;
     game->practice = false;
     game->specialMode = false;
-    if (!OpenReplay(sjisPath_, 0)) return false;
+    if (!OpenReplay(sjisPath_, fromStage_)) return false;
     SetPlaybackSpeedMode(0);
-    tapDecideEveryOtherPass(passBudget_);
+    platform::setInputScript({{1, viewerButtons(0)}});
     game->startStage(0);
     return !game->fatalErrorRaised;
 }
 
 bool ReplayVerifier::finished(long long passes) {
     if (allFramesPlayed(replay_.stages.size())) ++passesAfterLastFrame_;
+    platform::setInputScript({{1, viewerButtons(passes)}});
     return game->mode == int(GameMode::ReplayList) || game->fatalErrorRaised || passes >= passBudget_ ||
            passesAfterLastFrame_ > kPassesToEndTheRun;
 }

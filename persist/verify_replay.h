@@ -13,8 +13,10 @@ public:
     static constexpr int kRefused = 2;
 
     // Before start-up (the path is taken relative to the folder the program
-    // was started in). False when the file is refused; the reason is on stderr.
-    bool load(const std::string& path);
+    // was started in). The playback skips the first fromStage stage records
+    // (their points start the score, as in the replay list). False when the
+    // file is refused or has no such stage; the reason is on stderr.
+    bool load(const std::string& path, long long fromStage = 0);
     bool active() const { return active_; }
     // After start-up: opens the replay for playback at normal speed and starts stage 0.
     bool begin();
@@ -28,6 +30,7 @@ private:
     bool active_ = false;
     std::string sjisPath_;
     replay_format::Replay replay_;
+    int fromStage_ = 0;
     long long frames_ = 0;
     long long passBudget_ = 0;
     long long passesAfterLastFrame_ = 0;  // passes since the last recorded frame was played

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <strings.h>
 
@@ -160,6 +161,8 @@ bool commitFile(const std::string& temporarySjis, const std::string& targetSjis)
     syncFolder(folderOf(target));
     return true;
 }
+
+void letOversizedWritesFail() { std::signal(SIGXFSZ, SIG_IGN); }
 
 bool removeFile(const std::string& sjisPath) { return ::unlink(diskPath(sjisPath).c_str()) == 0; }
 

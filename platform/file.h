@@ -48,6 +48,9 @@ bool writeFileAtomic(const std::string& sjisPath, const std::vector<std::uint8_t
 // the target is always either the old file or the whole new one.
 bool commitFile(const std::string& temporarySjis, const std::string& targetSjis);
 bool removeFile(const std::string& sjisPath);
+// A write past the process's file-size limit fails, as one on a full disk does,
+// instead of ending the program with a signal (start-up calls this once).
+void letOversizedWritesFail();
 bool renameFile(const std::string& fromSjis, const std::string& toSjis);
 bool makeFolder(const std::string& sjisPath);
 // Names (Shift-JIS) of the files in a folder whose names end with the suffix, sorted.

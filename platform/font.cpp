@@ -40,6 +40,10 @@ struct FontState {
     std::shared_ptr<const std::vector<std::uint8_t>> face;
     bool registered = false;
     std::vector<TTF_Font*> fonts{nullptr};  // slot 0 unused; handles are never reused
+    // The face bytes each handle was opened from: SDL_ttf reads them as it
+    // draws, so they live as long as the handle, even when a later start
+    // registers the face anew (a test plays several runs in one process).
+    std::vector<std::shared_ptr<const std::vector<std::uint8_t>>> fontFaces{nullptr};
     FontHandle defaultFont = kInvalidHandle;
     std::list<CacheEntry> cache;            // most recently used first
 };
@@ -129,8 +133,7 @@ bool registerFontFile(const std::string& sjisPath) {
     return true;
 }
 
-// Open handles keep their sizes: SDL_ttf reads the face's bytes as it draws,
-// so the bytes stay as long as the program runs (a face is a few megabytes).
+// Open handles keep their sizes and the bytes they were opened from (fontFaces).
 void unregisterFontFile() { state.registered = false; }
 
 FontHandle createFont(int sizePx, int thickness) {
@@ -138,6 +141,7 @@ FontHandle createFont(int sizePx, int thickness) {
     TTF_Font* face = openFace(*state.face, std::max(sizePx, 1));
     if (!face) return kInvalidHandle;
     state.fonts.push_back(face);
+    state.fontFaces.push_back(state.face);
     return FontHandle(state.fonts.size() - 1);
 }
 
@@ -146,6 +150,7 @@ void deleteFont(FontHandle font) {
     forgetCached(font);
     TTF_CloseFont(state.fonts[std::size_t(font)]);
     state.fonts[std::size_t(font)] = nullptr;
+    state.fontFaces[std::size_t(font)] = nullptr;
     if (font == state.defaultFont) state.defaultFont = kInvalidHandle;
 }
 

@@ -53,7 +53,10 @@ bool takeWayOut(bool pausePressed) {
         game->changeMode(GameMode::RunResult, true);
     } else if (game->lives < 0) {
         requestSound(SeLastMiss);
-        if (game->staffRollStage && game->livePlay) {
+        // Surviving the staff roll is measured in time, so losing ends it with
+        // a result. mended: a replay of the roll takes the same way; it went to
+        // the game over and ended without the result's score.
+        if (game->staffRollStage) {
             game->changeMode(GameMode::RunResult, true);
         } else {
             setMusicFade(-0.02);

@@ -51,7 +51,11 @@ ParsedStage ParseStageFile(std::span<const std::uint8_t> bytes) {
     ParsedStage stage;
     ByteCursor in(bytes);
     int version = -1;
-    if (!in.byte(version) || version != kStageFileVersion) {
+    if (!in.byte(version)) {
+        stage.status = StageReadStatus::Truncated;  // an empty file is cut short, not of another version
+        return stage;
+    }
+    if (version != kStageFileVersion) {
         stage.status = StageReadStatus::WrongVersion;
         return stage;
     }

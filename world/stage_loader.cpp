@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/game.h"
+#include "app/language.h"
 #include "app/sound.h"
 #include "bosses/freeze.h"
 #include "bosses/kasrin_ex.h"
@@ -60,7 +61,7 @@ void addIntruder(bool hasKasrin) {
 }
 
 std::string withPath(const char* utf8Pattern, const std::string& path) {
-    const std::string pattern = sjis(utf8Pattern);
+    const std::string pattern = tr(utf8Pattern);
     std::string text;
     const auto mark = pattern.find("%s");
     text = pattern.substr(0, mark) + path + pattern.substr(mark + 2);
@@ -79,7 +80,8 @@ int ReadStageFile(const std::string& path, std::string& backgroundName, bool& ha
     const auto bytes = platform::readFile(path, kStageFileLimit);
     if (!bytes) return -1;
     const ParsedStage stage = ParseStageFile(*bytes);
-    if (stage.status != StageReadStatus::Ok) return -2;
+    if (stage.status == StageReadStatus::WrongVersion) return -2;
+    if (stage.status == StageReadStatus::Truncated) return -3;
     backgroundName = stage.backgroundName;
     if (stageMap) stageMap->cells = stage.cells;
     if (player) {
@@ -130,11 +132,16 @@ void LoadStage() {
     const int result = ReadStageFile(path, background, hasKasrin);
     game->cleanableCells = result;
     if (result == -2) {
-        game->fatalError(withPath("マップファイル %s のバージョンが違います", path), kErrorCaption);
+        game->fatalError(withPath(trLater("マップファイル %s のバージョンが違います"), path), kErrorCaption);
         return;
     }
     if (result == -1) {
-        game->fatalError(withPath("マップファイル %s が見つかりません", path), kErrorCaption);
+        game->fatalError(withPath(trLater("マップファイル %s が見つかりません"), path), kErrorCaption);
+        return;
+    }
+    // mended: a file cut short used to be reported as of the wrong version.
+    if (result == -3) {
+        game->fatalError(withPath(trLater("マップファイル %s が壊れています"), path), kErrorCaption);
         return;
     }
     loadBackground(background);

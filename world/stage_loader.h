@@ -32,7 +32,7 @@ struct StageRecord {
 enum class StageReadStatus {
     Ok,
     WrongVersion,  // the version byte is not 2
-    Truncated,     // the file ends inside its header (before the start position is complete)
+    Truncated,     // the file is empty or ends inside its header (before the start position is complete)
 };
 
 struct ParsedStage {
@@ -56,8 +56,8 @@ std::string StageFilePath(int stage, bool specialMode);
 
 // Reads the stage file into the stage map's cells, sets the player's start
 // and creates the objects of its records. Returns the count of non-wall cells,
-// -1 when the file does not exist, -2 when its version is wrong or its header
-// is cut short.
+// -1 when the file does not exist, -2 when its version is wrong, -3 when it
+// is empty or its header is cut short.
 int ReadStageFile(const std::string& path, std::string& backgroundName, bool& hasKasrin);
 
 // Prepares the stage `game->stage` and leaves the game in StageIntroDialog or StageTitle.

@@ -16,7 +16,8 @@ TEST(CommandLineOptions, EveryOptionIsRead) {
     CommandLine options;
     std::string error;
     ASSERT_TRUE(parse({"--data", "/g", "--headless", "--frames", "300", "--input", "in.txt", "--screenshot",
-                       "10:a.bmp", "--screenshot", "20:/tmp/b.bmp", "--report", "--language", "en", "/r/x.rep"},
+                       "10:a.bmp", "--screenshot", "20:/tmp/b.bmp", "--report", "--language", "en",
+                       "--verify-from-stage", "2", "/r/x.rep"},
                       options, error))
         << error;
     EXPECT_EQ(options.dataDir, "/g");
@@ -29,12 +30,14 @@ TEST(CommandLineOptions, EveryOptionIsRead) {
     EXPECT_TRUE(options.report);
     EXPECT_EQ(options.replayPath, "/r/x.rep");
     EXPECT_EQ(options.language, "en");
+    EXPECT_EQ(options.verifyFromStage, 2);
 }
 
 TEST(CommandLineOptions, MistakesAreRefusedWithAMessage) {
     const std::vector<std::vector<const char*>> bad = {
         {"--frames"}, {"--frames", "ten"}, {"--frames", "-4"}, {"--screenshot", "a.bmp"},
         {"--screenshot", "5:"}, {"--bogus"}, {"--data"}, {"--language"}, {"--language", "fr"}, {"--language", "EN"},
+        {"--verify-from-stage"}, {"--verify-from-stage", "-1"},
     };
     for (const auto& words : bad) {
         CommandLine options;

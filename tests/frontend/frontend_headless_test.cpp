@@ -123,19 +123,23 @@ TEST(Title, DecideOnExitEndsTheProgramWithStatusZero) {
 }
 
 // The test folder holds no demo files, so the demo start shows up as the
-// replay-open error: the idle timer is seen to the exact frame.
+// replay-open line in the log (the title stays): the idle timer is seen to
+// the exact frame.
 TEST(TitleIdle, StartsTheFirstDemoOnThe2702ndIdleFrame) {
     GameFolder folder;
     InputScript script;
     script.skipToTitle();  // the title's frame 0 is pass 31
     const int demoPass = script.passes() + 2701;
     script.hold(0, 3000);
+    const std::string openError = "リプレイファイルがオープンできません";  // the log is written in UTF-8
     const Report waiting = folder.run(script, demoPass);
     EXPECT_EQ(waiting.exitCode, 0) << waiting.err;
     EXPECT_EQ(waiting.field("mode"), kTitle);
+    EXPECT_EQ(folder.readFile("log.txt").find(openError), std::string::npos);
     const Report started = folder.run(script, demoPass + 1);
-    EXPECT_EQ(started.exitCode, 1);
-    EXPECT_NE(started.err.find("リプレイファイルがオープンできません"), std::string::npos) << started.err;
+    EXPECT_EQ(started.exitCode, 0) << "a missing demo does not end the game";
+    EXPECT_EQ(started.field("mode"), kTitle);
+    EXPECT_NE(folder.readFile("log.txt").find(openError), std::string::npos) << folder.readFile("log.txt");
 }
 
 TEST(TitleIdle, MovingTheCursorRestartsTheIdleCount) {

@@ -76,10 +76,10 @@ TEST_F(ReplayInfoFiles, ReadsEveryStageRecordOfAFile) {
     EXPECT_FALSE(state_.fatalErrorRaised);
 }
 
-TEST_F(ReplayInfoFiles, DamagedFilesEndTheProgramWithTheirMessage) {
+TEST_F(ReplayInfoFiles, DamagedFilesGiveNoSummaryAndTheirReason) {
     auto truncated = persist_test::buildReplay(1.1, persist_test::threeStages(), ReplayTrailer{});
     // The trailer claims more stages than the file holds.
-    truncated[truncated.size() - 64 + 16] = 9;
+    truncated[truncated.size() - 64 + 16] = 6;
     write("replay/06.rep", truncated);
     write("replay/07.rep", persist_test::buildReplay(1.2, persist_test::threeStages(), ReplayTrailer{}));
     struct Case {
@@ -87,19 +87,15 @@ TEST_F(ReplayInfoFiles, DamagedFilesEndTheProgramWithTheirMessage) {
         const char* message;
     };
     const Case cases[] = {
-        {"06.rep", "リプレイファイル情報抽出失敗"},
+        {"06.rep", "リプレイファイルが壊れているため再生できません"},
         {"07.rep", "リプレイファイルのバージョンが違います"},
-        {"08.rep", "リプレイファイルのオープンに失敗しました"},
+        {"08.rep", "リプレイファイルがオープンできません"},
     };
     for (const Case& c : cases) {
-        CGame fresh;  // a fatal error releases the game state for good
-        game = &fresh;
-        testing::internal::CaptureStderr();
-        EXPECT_EQ(frontend::BuildReplayInfo(c.fileName), "");
-        const std::string err = testing::internal::GetCapturedStderr();
-        EXPECT_TRUE(fresh.fatalErrorRaised) << c.fileName;
-        EXPECT_NE(err.find(c.message), std::string::npos) << c.fileName << ": " << err;
-        game = &state_;
+        std::string refusal;
+        EXPECT_EQ(frontend::BuildReplayInfo(c.fileName, &refusal), "") << c.fileName;
+        EXPECT_EQ(refusal, sjis(c.message)) << c.fileName;
+        EXPECT_FALSE(state_.fatalErrorRaised) << c.fileName << ": the game goes on";
     }
 }
 

@@ -132,6 +132,40 @@ TEST(ReplayListLine, TrailersTheGameNeverWritesAreFunnyData) {
     EXPECT_TRUE(filled("07.rep", &special).valid);
 }
 
+// A damaged date or speed shows as dashes, never as a day 0 of a far year or
+// a rate wider than its column; the file itself still plays.
+TEST(ReplayListLine, DamagedDatesAndRatesShowAsDashes) {
+    UtcClock utc;
+    struct Case {
+        const char* what;
+        std::int64_t date;
+        std::int32_t frames, milliseconds;
+        const char* date8;
+        const char* rate5;
+    };
+    const Case cases[] = {
+        {"sound", 1700000000, 5970, 100000, "23/11/14", "59.70"},
+        {"the first second", 0, 60, 1000, "70/01/01", "60.00"},
+        {"before 1970", -86400, 60, 1000, "--------", "60.00"},
+        {"after 9999", 253402300800, 60, 1000, "--------", "60.00"},
+        {"far future", 0x7FFFFFFFFFFFFFFF, 60, 1000, "--------", "60.00"},
+        {"no time recorded", 1700000000, 60, 0, "23/11/14", "-----"},
+        {"negative time", 1700000000, 60, -5, "23/11/14", "-----"},
+        {"negative frames", 1700000000, -60, 1000, "23/11/14", "-----"},
+        {"a rate no screen runs at", 1700000000, 2000000000, 61, "23/11/14", "-----"},
+    };
+    for (const Case& c : cases) {
+        ReplayTrailer trailer = trailerOf("Tomeri", 1, 10);
+        trailer.date = c.date;
+        trailer.recordedFrames = c.frames;
+        trailer.recordedMs = c.milliseconds;
+        const ReplayListEntry entry = filled("03.rep", &trailer);
+        EXPECT_TRUE(entry.valid) << c.what;
+        EXPECT_NE(entry.line.find(std::string(" ") + c.rate5 + " " + c.date8 + " "), std::string::npos)
+            << c.what << ": " << entry.line;
+    }
+}
+
 // --- Reading the files ---
 
 class ReplayListFiles : public persist_test::GameFolder {};
@@ -142,16 +176,29 @@ TEST_F(ReplayListFiles, BuildListLineTellsGoodDamagedAndMissingFilesApart) {
     auto wrongId = persist_test::buildReplay(1.1, persist_test::threeStages(), trailerOf("Id", 2, 999));
     wrongId[16] ^= 1;  // the format identifier
     write("replay/03.rep", wrongId);
+    // Sound header and trailer, stage records cut short: the playback would refuse it.
+    auto cutShort = persist_test::buildReplay(1.1, persist_test::threeStages(), trailerOf("Cut", 2, 999));
+    cutShort.erase(cutShort.begin() + 24 + 28 + 40, cutShort.end() - 64);
+    write("replay/05.rep", cutShort);
+    // A first stage that starts with a gauge of INT_MAX.
+    auto overfull = persist_test::buildReplay(1.1, persist_test::threeStages(), trailerOf("Full", 2, 999));
+    const std::int32_t intMax = 2147483647;
+    std::memcpy(overfull.data() + 24 + 8, &intMax, 4);
+    write("replay/06.rep", overfull);
     struct Case {
         const char* fileName;
         bool valid;
         const char* recorder;
+        const char* refusal;
     };
+    const char* damaged = "リプレイファイルが壊れているため再生できません";
     const Case cases[] = {
-        {"01.rep", true, "Ok              "},
-        {"02.rep", false, "(FUNNY DATA)    "},  // recorded by a newer version
-        {"03.rep", false, "(FUNNY DATA)    "},
-        {"04.rep", false, "(NO ENTRY)      "},
+        {"01.rep", true, "Ok              ", ""},
+        {"02.rep", false, "(FUNNY DATA)    ", "リプレイファイルのバージョンが違います"},  // recorded by a newer version
+        {"03.rep", false, "(FUNNY DATA)    ", "リプレイファイルのバージョンが違います"},
+        {"04.rep", false, "(NO ENTRY)      ", "リプレイファイルがオープンできません"},
+        {"05.rep", false, "(FUNNY DATA)    ", damaged},
+        {"06.rep", false, "(FUNNY DATA)    ", damaged},
     };
     for (const Case& c : cases) {
         ReplayListEntry entry;
@@ -159,6 +206,7 @@ TEST_F(ReplayListFiles, BuildListLineTellsGoodDamagedAndMissingFilesApart) {
         frontend::BuildListLine(entry);
         EXPECT_EQ(entry.valid, c.valid) << c.fileName;
         EXPECT_EQ(entry.recorder, c.recorder) << c.fileName;
+        EXPECT_EQ(entry.refusal, sjis(c.refusal)) << c.fileName;
     }
 }
 

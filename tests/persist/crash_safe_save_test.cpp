@@ -334,6 +334,9 @@ TEST_F(ReplaySaveSafety, ARecordingThatLostAStageToAFullDiskIsNotSaved) {
     fs::remove(folder_ / "log.txt");
     const auto lostStageThenSave = [] {
         WriteStageRecord(0);  // fails: the disk is full (and then frees up again)
+        // The save prompt tells it at once instead of asking.
+        const std::string refusal = sjis("リプレイのフォルダに書き込めないためリプレイを保存できません");
+        if (ReplaySaveRefusal() != refusal) std::_Exit(5);
         SaveReplayAs("./replay/01.rep");
     };
     ASSERT_EQ(persist_test::runSaveOnFullDisk(lostStageThenSave, room), ChildEnd::Finished);
@@ -342,3 +345,33 @@ TEST_F(ReplaySaveSafety, ARecordingThatLostAStageToAFullDiskIsNotSaved) {
 }
 
 }  // namespace
+
+// --- A flag whose save failed ---
+
+// The disk is full when a track is first heard (and frees up with that
+// failure). Whatever the game saves next carries the flag into the file: the
+// same track heard again, or any other record.
+TEST_F(ReplaySaveSafety, AMusicFlagThatCouldNotBeWrittenIsWrittenAtTheNextSave) {
+    struct Case {
+        const char* what;
+        void (*next)();
+    };
+    const Case cases[] = {
+        {"the track heard again", [] { MarkMusicHeard(3); }},
+        {"the progress raised", [] { RaiseProgress(1, 5); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write("global.dat", scoreFileTopping(12345));
+        LoadScoreFile(1.1);
+        const auto failThenSave = [&c] {
+            MarkMusicHeard(3);  // fails: the disk is full
+            if (!ScoreFileUnsaved()) std::_Exit(3);
+            c.next();
+            if (ScoreFileUnsaved()) std::_Exit(4);
+        };
+        ASSERT_EQ(persist_test::runSaveOnFullDisk(failThenSave, 100), ChildEnd::Finished);
+        LoadScoreFile(1.1);
+        EXPECT_TRUE(IsMusicHeard(3)) << "the flag never reached the file";
+    }
+}

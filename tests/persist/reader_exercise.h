@@ -28,7 +28,13 @@ inline replay_format::ReadError exerciseReplayReader(const std::uint8_t* bytes, 
         require(int(replay.stages.size()) == replay.trailer.stageCount);
         std::size_t previousEnd = 24;
         for (const auto& stage : replay.stages) {
-            require(stage.head.frames >= 0 && stage.head.frames <= kMaxStageFrames);
+            // Only values the game can record reach it.
+            require(stage.head.frames >= 0 && stage.head.frames <= replay_limits::kMaxFrames);
+            require(stage.head.stage >= 0 && stage.head.stage <= replay_limits::kLastStage);
+            require(stage.head.lives >= 0 && stage.head.lives <= replay_limits::kMaxLives);
+            require(stage.head.gauge >= 0 && stage.head.gauge <= replay_limits::kMaxGauge);
+            require(stage.head.pointItems >= 0 && stage.head.pointItems <= replay_limits::kMaxPointItems);
+            require(stage.head.seed >= 0 && stage.head.seed <= replay_limits::kMaxSeed);
             require(stage.inputs.size() == std::size_t(stage.head.frames));
             require(stage.durations.size() == std::size_t(stage.head.frames));
             require(stage.endOffset > previousEnd && stage.endOffset <= size - 64);

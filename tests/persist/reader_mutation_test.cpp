@@ -84,7 +84,7 @@ TEST(ReaderMutation, ScoreReaderAlwaysLoadsWhatItCan) {
 }
 
 // The game's own playback path over damaged files: open, every stage start,
-// every frame. It may end the run or raise a fatal error, nothing worse.
+// every frame. It may end the run or be refused with a reason, nothing worse.
 class PlaybackMutation : public persist_test::GameFolder {};
 
 TEST_F(PlaybackMutation, DamagedReplaysEndOrRefuseInTheGame) {
@@ -100,7 +100,8 @@ TEST_F(PlaybackMutation, DamagedReplaysEndOrRefuseInTheGame) {
         game = &fresh;
         fresh.livePlay = false;
         if (!OpenReplay("m.rep", int(random() % 3))) {
-            EXPECT_TRUE(fresh.fatalErrorRaised);
+            EXPECT_FALSE(fresh.fatalErrorRaised) << "a refused replay must not end the game";
+            EXPECT_FALSE(ReplayOpenRefusal().empty());
             continue;
         }
         ++played;

@@ -164,6 +164,26 @@ TEST(ReplayReader, DamagedFilesAreRefusedPrecisely) {
         {"run overshoots the frames",
          [](auto& b) { b[kFirstRecord + 28 + 70] = 200; },  // the first pair of stage 0 (70 frames)
          ReadError::BadRuns},
+        // Values the game cannot record.
+        {"65535 frames (the recording stops there)", [](auto& b) { putInt(b, kFirstRecord + 16, 65535); },
+         ReadError::BadFrameCount},
+        {"stage 8", [](auto& b) { putInt(b, kFirstRecord, 8); }, ReadError::BadStageIndex},
+        {"stage -1", [](auto& b) { putInt(b, kFirstRecord, -1); }, ReadError::BadStageIndex},
+        {"negative points", [](auto& b) { putInt(b, kFirstRecord + 4, -1); }, ReadError::BadStageValues},
+        {"gauge above full", [](auto& b) { putInt(b, kFirstRecord + 8, 3001); }, ReadError::BadStageValues},
+        {"gauge INT_MAX", [](auto& b) { putInt(b, kFirstRecord + 8, 2147483647); }, ReadError::BadStageValues},
+        {"seed above the loader's", [](auto& b) { putInt(b, kFirstRecord + 12, 268435455); },
+         ReadError::BadStageValues},
+        {"100 lives", [](auto& b) { putInt(b, kFirstRecord + 20, 100); }, ReadError::BadStageValues},
+        {"negative lives", [](auto& b) { putInt(b, kFirstRecord + 20, -1); }, ReadError::BadStageValues},
+        {"negative point items", [](auto& b) { putInt(b, kFirstRecord + 24, -1); }, ReadError::BadStageValues},
+        {"nine stages", [](auto& b) { putInt(b, b.size() - 64 + 16, 9); }, ReadError::BadStageCount},
+        {"starting lives -1", [](auto& b) { putInt(b, b.size() - 64 + 20, -1); }, ReadError::BadTrailer},
+        {"practice stage 8", [](auto& b) { putInt(b, b.size() - 64 + 56, 8); }, ReadError::BadTrailer},
+        {"weekday 7", [](auto& b) { putInt(b, b.size() - 64 + 52, 7); }, ReadError::BadTrailer},
+        {"negative score", [](auto& b) { putInt(b, b.size() - 64, -5); }, ReadError::BadTrailer},
+        {"version 0.5", [](auto& b) { const double v = 0.5; std::memcpy(b.data() + 8, &v, 8); },
+         ReadError::OlderVersion},
     };
     const auto valid = buildReplay(1.1, persist_test::threeStages(), ReplayTrailer{});
     for (const Damage& d : cases) {
@@ -172,6 +192,25 @@ TEST(ReplayReader, DamagedFilesAreRefusedPrecisely) {
         replay_format::Replay replay;
         EXPECT_EQ(replay_format::parseReplay(bytes, 1.1, replay), d.expected) << d.what;
     }
+}
+
+// The far ends of what the game records still play.
+TEST(ReplayReader, TheGamesOwnExtremesAreAccepted) {
+    auto stages = persist_test::threeStages();
+    stages[0].head = StageHead{7, 100, 3000, 268435454, 0, 99, 99999999};  // a whole run's roll: its rate
+    stages[1].head = StageHead{0, 2147483647, 0, 0, 0, 0, 0};
+    ReplayTrailer trailer;
+    trailer.weekday = 6;
+    trailer.startingLives = 5;
+    const auto bytes = buildReplay(1.1, stages, trailer);
+    replay_format::Replay replay;
+    EXPECT_EQ(replay_format::parseReplay(bytes, 1.1, replay), ReadError::None);
+
+    // A roll's rate above 100 % is damage in a whole run; in practice it holds points.
+    stages[0].head.stagePoints = 101;
+    EXPECT_EQ(replay_format::parseReplay(buildReplay(1.1, stages, trailer), 1.1, replay), ReadError::BadStageValues);
+    trailer.practiceStage = 7;
+    EXPECT_EQ(replay_format::parseReplay(buildReplay(1.1, stages, trailer), 1.1, replay), ReadError::None);
 }
 
 TEST(ReplayReader, ZeroLengthRunsAreSkipped) {

@@ -3,7 +3,8 @@
 // of dirt and whole runs that clean it and then lose every life in a pen),
 // are recorded and saved by the game through its own menus. The replay
 // verifier then plays every saved file: it must end with the recorded score
-// and in the world the run ended in.
+// and in the world the run ended in; a whole run played from its last stage
+// ends in the same world as played from its first.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -64,7 +65,7 @@ TEST_P(ReplayRoundTrip, RandomRunsPlayBackToTheirScoreAndWorld) {
     const std::vector<RecordedRun> runs = recordRuns(game, GetParam());
     ASSERT_EQ(runs.size(), std::size_t(kRunsPerSeed));
 
-    int wholeRuns = 0, practiceRuns = 0, stagesCleaned = 0;
+    int wholeRuns = 0, practiceRuns = 0, stagesCleaned = 0, laterStarts = 0;
     for (const RecordedRun& run : runs) {
         SCOPED_TRACE(run.file);
         const auto result = testsupport::runGame("--verify-replay '" + (game / "runs" / run.file).string() +
@@ -84,6 +85,17 @@ TEST_P(ReplayRoundTrip, RandomRunsPlayBackToTheirScoreAndWorld) {
             // animations with it, so the world hash cannot agree there.
             ++wholeRuns;
             EXPECT_EQ(verified.field("replayStages"), run.live.field("stage") + 1);
+            // Played from its last stage, as the replay list offers, it ends
+            // where the whole playback ended.
+            const auto later = testsupport::runGame("--verify-from-stage " + std::to_string(run.live.field("stage")) +
+                                                    " --verify-replay '" + (game / "runs" / run.file).string() +
+                                                    "' --data '" + game.string() + "'");
+            const Report fromLastStage{later.exitCode, later.out, later.err};
+            if (run.live.field("stage") > 0) ++laterStarts;
+            EXPECT_EQ(fromLastStage.exitCode, 0) << fromLastStage.json << fromLastStage.err;
+            for (const char* name : {"score", "stage", "lives", "playerAge", "gauge", "pointItems"})
+                EXPECT_EQ(fromLastStage.field(name), verified.field(name)) << name;
+            EXPECT_EQ(rawField(fromLastStage.json, "worldHash"), rawField(verified.json, "worldHash"));
         } else {
             ++practiceRuns;
             EXPECT_EQ(rawField(verified.json, "worldHash"), rawField(run.live.json, "worldHash"));
@@ -94,6 +106,7 @@ TEST_P(ReplayRoundTrip, RandomRunsPlayBackToTheirScoreAndWorld) {
     EXPECT_GT(wholeRuns, 0);
     EXPECT_GT(practiceRuns, kRunsPerSeed / 2);
     EXPECT_GT(stagesCleaned, 0);
+    EXPECT_GT(laterStarts, 0) << "no whole run reached its second stage";
 }
 
 INSTANTIATE_TEST_SUITE_P(FiveSeeds, ReplayRoundTrip, ::testing::Values(1u, 2u, 3u, 4u, 5u));

@@ -173,23 +173,22 @@ TEST_F(ReplaySession, VersionsUpToOursPlayNewerAreRefused) {
         double version;
         bool accepted;
     };
-    for (const Case& c : {Case{1.0, true}, Case{1.1, true}, Case{1.2, false}}) {
+    for (const Case& c : {Case{1.0, true}, Case{1.1, true}, Case{1.2, false}, Case{0.5, false}}) {
         CGame fresh;
         game = &fresh;
         fresh.livePlay = false;
         write("replay/v.rep", buildReplay(c.version, persist_test::threeStages(), ReplayTrailer{}));
-        testing::internal::CaptureStderr();
         EXPECT_EQ(OpenReplay("v.rep", 0), c.accepted) << c.version;
-        const std::string err = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(fresh.fatalErrorRaised, !c.accepted);
+        EXPECT_FALSE(fresh.fatalErrorRaised) << "a refused replay must not end the game";
         if (c.accepted) EXPECT_DOUBLE_EQ(fresh.rulesVersion, c.version);
-        else EXPECT_NE(err.find("リプレイファイルのバージョンが違います"), std::string::npos) << err;
+        else EXPECT_EQ(ReplayOpenRefusal(), sjis("リプレイファイルのバージョンが違います")) << c.version;
         CloseReplay();
         game = &state_;
     }
 }
 
-TEST_F(ReplaySession, UnreadableAndNonsenseFilesAreFatalNotCrashes) {
+// A refused playback leaves the game as it was, says why, and logs the file.
+TEST_F(ReplaySession, UnreadableAndDamagedFilesAreRefusedNotFatal) {
     struct Case {
         const char* file;
         std::vector<std::uint8_t> bytes;
@@ -197,35 +196,60 @@ TEST_F(ReplaySession, UnreadableAndNonsenseFilesAreFatalNotCrashes) {
     };
     auto badDifficulty = buildReplay(1.1, persist_test::threeStages(), ReplayTrailer{});
     badDifficulty[badDifficulty.size() - 64 + 4] = 9;
+    auto cutShort = buildReplay(1.1, persist_test::threeStages(), ReplayTrailer{});
+    cutShort.erase(cutShort.begin() + 24 + 28 + 40, cutShort.end() - 64);  // the stage records cut short
+    auto overshoot = buildReplay(1.1, persist_test::threeStages(), ReplayTrailer{});
+    overshoot[24 + 28 + 70] = 200;  // the first run of stage 0 overshoots its frames
     const Case cases[] = {
         {nullptr, {}, "リプレイファイルがオープンできません"},
-        {"replay/short.rep", std::vector<std::uint8_t>(40, 0), "リプレイファイルのバージョンが違います"},
-        {"replay/bad.rep", badDifficulty, "不正な難易度です"},
+        {"replay/short.rep", std::vector<std::uint8_t>(40, 0), "リプレイファイルが壊れているため再生できません"},
+        {"replay/bad.rep", badDifficulty, "リプレイファイルが壊れているため再生できません"},
+        {"replay/cut.rep", cutShort, "リプレイファイルが壊れているため再生できません"},
+        {"replay/over.rep", overshoot, "リプレイファイルが壊れているため再生できません"},
     };
     for (const Case& c : cases) {
         CGame fresh;
         game = &fresh;
         fresh.livePlay = false;
+        fresh.difficulty = 2;
+        fresh.score = 77;
         if (c.file) write(c.file, c.bytes);
-        testing::internal::CaptureStderr();
         EXPECT_FALSE(OpenReplay(c.file ? std::string(c.file).substr(7) : "missing.rep", 0));
-        const std::string err = testing::internal::GetCapturedStderr();
-        EXPECT_TRUE(fresh.fatalErrorRaised);
-        EXPECT_NE(err.find(c.message), std::string::npos) << err;
+        EXPECT_FALSE(fresh.fatalErrorRaised);
+        EXPECT_EQ(ReplayOpenRefusal(), sjis(c.message));
         EXPECT_FALSE(ReplayFileOpen());
+        EXPECT_EQ(fresh.difficulty, 2) << "nothing of a refused file reaches the game";
+        EXPECT_EQ(fresh.score, 77) << "the game is left as it was";
         game = &state_;
     }
+    EXPECT_NE(testsupport::readFile(folder_ / "log.txt").find("cut.rep"), std::string::npos)
+        << "the log names the refused file";
 }
 
-TEST_F(ReplaySession, DamagedStageRecordEndsThePlaybackSafely) {
-    auto bytes = buildReplay(1.1, persist_test::threeStages(), ReplayTrailer{});
-    bytes[24 + 28 + 70] = 200;  // the first run of stage 0 overshoots its frames
-    write("replay/05.rep", bytes);
-    startPlayback("05.rep", 0);
-    int seed = 0;
-    state_.stage = 0;
-    EXPECT_EQ(StageStartHook(seed), 1);
-    EXPECT_EQ(state_.mode, int(GameMode::ReplayList));
+// Every value a stage record or the trailer hands the game is one the game
+// could have recorded; anything else refuses the replay before it plays.
+TEST_F(ReplaySession, ValuesOutsideWhatTheGameRecordsAreRefused) {
+    struct Case {
+        const char* what;
+        std::size_t offset;  // from the first stage head, or negative from the end
+        std::int32_t value;
+    };
+    constexpr std::size_t kHead = 24;
+    const Case cases[] = {
+        {"stage 8", kHead + 0, 8},          {"stage -1", kHead + 0, -1},
+        {"gauge INT_MAX", kHead + 8, 2147483647}, {"gauge -1", kHead + 8, -1},
+        {"seed -5", kHead + 12, -5},        {"lives 1000", kHead + 20, 1000},
+        {"lives -1", kHead + 20, -1},       {"point items -3", kHead + 24, -3},
+        {"points -1", kHead + 4, -1},
+    };
+    for (const Case& c : cases) {
+        auto bytes = buildReplay(1.1, persist_test::threeStages(), ReplayTrailer{});
+        std::memcpy(bytes.data() + c.offset, &c.value, 4);
+        write("replay/r.rep", bytes);
+        state_.livePlay = false;
+        EXPECT_FALSE(OpenReplay("r.rep", 0)) << c.what;
+        EXPECT_EQ(ReplayOpenRefusal(), sjis("リプレイファイルが壊れているため再生できません")) << c.what;
+    }
 }
 
 TEST_F(ReplaySession, DecliningDeletesTheTemporaryAndANewRunOverwritesIt) {

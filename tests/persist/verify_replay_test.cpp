@@ -27,6 +27,10 @@ TEST(VerifyReplay, RefusedFilesExitWithTwo) {
     testsupport::ScratchFolder folder("verify");
     auto damaged = idleReplay(1.1, 0);
     damaged[damaged.size() - 64 + 16] = 0x7F;  // thousands of stages
+    auto stageNine = idleReplay(1.1, 0);
+    stageNine[24] = 9;  // the first record's stage index
+    auto fullGauge = idleReplay(1.1, 0);
+    for (int i = 0; i < 4; ++i) fullGauge[24 + 8 + i] = i == 3 ? 0x7F : 0xFF;  // a gauge of INT_MAX
     struct Case {
         const char* name;
         std::string bytes;
@@ -36,6 +40,8 @@ TEST(VerifyReplay, RefusedFilesExitWithTwo) {
         {"newer.rep", bytesText(idleReplay(1.2, 0)), "newer version"},
         {"damaged.rep", bytesText(damaged), "stage count"},
         {"short.rep", "kdusty", "too short"},
+        {"stage9.rep", bytesText(stageNine), "stage index outside 0-7"},
+        {"gauge.rep", bytesText(fullGauge), "gauge"},
     };
     for (const Case& c : cases) {
         testsupport::writeFile(folder / c.name, c.bytes);
@@ -44,6 +50,12 @@ TEST(VerifyReplay, RefusedFilesExitWithTwo) {
         EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
     }
     EXPECT_EQ(runGame("--verify-replay '" + (folder / "missing.rep").string() + "'").exitCode, 2);
+
+    // A replay of one stage has no second record to start from.
+    testsupport::writeFile(folder / "one.rep", bytesText(idleReplay(1.1, 0)));
+    const auto past = runGame("--verify-from-stage 1 --verify-replay '" + (folder / "one.rep").string() + "'");
+    EXPECT_EQ(past.exitCode, 2);
+    EXPECT_NE(past.err.find("no stage record 2"), std::string::npos) << past.err;
 }
 
 TEST(VerifyReplay, PlaysToTheEndAndComparesTheScore) {

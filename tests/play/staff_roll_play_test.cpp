@@ -125,8 +125,9 @@ struct LastLifeCase {
     GameMode next;
 };
 
-TEST_F(StaffRollPlay, LosingTheLastLifeEndsALiveRollWithTheResult) {
-    const LastLifeCase cases[] = {{true, GameMode::RunResult}, {false, GameMode::GameOver}};
+// Live or played back: a replay of the roll must end where the run did.
+TEST_F(StaffRollPlay, LosingTheLastLifeEndsTheRollWithTheResult) {
+    const LastLifeCase cases[] = {{true, GameMode::RunResult}, {false, GameMode::RunResult}};
     for (const LastLifeCase& c : cases) {
         SCOPED_TRACE(c.livePlay ? "live play" : "playback");
         state_.changeMode(GameMode::StagePlay, true);

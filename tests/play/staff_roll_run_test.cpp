@@ -156,6 +156,11 @@ TEST(StaffRollRun, AClearedGameEndsWithTheResultTheHighScoreAndAReplayThatPlaysB
     EXPECT_EQ(playback.field("stage"), 7);
     EXPECT_EQ(playback.field("playerAge"), 4481) << "the played-back roll ends in the same frame";
     EXPECT_EQ(playback.field("lives"), run.report.field("lives"));
+    const auto worldHash = [](const Report& report) {
+        const auto at = report.json.find("\"worldHash\": ");
+        return at == std::string::npos ? std::string("(none)") : report.json.substr(at, 31);  // the key and its sixteen digits
+    };
+    EXPECT_EQ(worldHash(playback), worldHash(run.report)) << "the world the roll left";
 }
 
 // --- The staff roll in practice, lost, with broken credit pictures ---

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/frontend_game_folder.h"
 #include "support/test_support.h"
 #include "world/stage_loader.h"
 #include "world/world_fixture.h"
@@ -45,7 +46,7 @@ TEST(StageFile, ReadsHeaderMapAndStart) {
 TEST(StageFile, VersionOtherThanTwoIsRefused) {
     EXPECT_EQ(ParseStageFile(stageBytes({}, 1)).status, StageReadStatus::WrongVersion);
     EXPECT_EQ(ParseStageFile(stageBytes({}, 3)).status, StageReadStatus::WrongVersion);
-    EXPECT_EQ(ParseStageFile({}).status, StageReadStatus::WrongVersion);
+    EXPECT_EQ(ParseStageFile({}).status, StageReadStatus::Truncated) << "an empty file is cut short";
 }
 
 TEST(StageFile, RecordsUpToTypeAboveSeven) {
@@ -104,11 +105,12 @@ protected:
     bool hasKasrin_ = true;
 };
 
-TEST_F(StageReader, MissingFileAndWrongVersionHaveTheirOwnResults) {
+TEST_F(StageReader, MissingWrongVersionAndCutShortHaveTheirOwnResults) {
     EXPECT_EQ(ReadStageFile((folder_ / "none.dat").string(), background_, hasKasrin_), -1);
     EXPECT_EQ(read(stageBytes({}, 1)), -2);
     const auto whole = stageBytes();
-    EXPECT_EQ(read(std::vector<std::uint8_t>(whole.begin(), whole.begin() + 500)), -2);  // cut in the map
+    EXPECT_EQ(read(std::vector<std::uint8_t>(whole.begin(), whole.begin() + 500)), -3);  // cut in the map
+    EXPECT_EQ(read({}), -3);
 }
 
 TEST_F(StageReader, FillsTheMapAndThePlayerStart) {
@@ -140,3 +142,32 @@ TEST_F(StageReader, KasrinRecordsAreNoted) {
 }
 
 }  // namespace
+
+// The game names what is wrong with a stage it cannot play: missing, of
+// another version, or cut short.
+TEST(StageFileMessages, EachFaultHasItsOwnMessage) {
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> bytes;  // empty with missing set: no file
+        bool missing;
+        const char* message;
+    };
+    const auto whole = stageBytes();
+    const Case cases[] = {
+        {"missing", {}, true, "マップファイル ./stage/00.dat が見つかりません"},
+        {"version 3", stageBytes({}, 3), false, "マップファイル ./stage/00.dat のバージョンが違います"},
+        {"cut in the map", std::vector<std::uint8_t>(whole.begin(), whole.begin() + 500), false,
+         "マップファイル ./stage/00.dat が壊れています"},
+        {"empty", {}, false, "マップファイル ./stage/00.dat が壊れています"},
+    };
+    for (const Case& c : cases) {
+        frontend_test::GameFolder folder({"img", "wav", "font"});
+        folder.writeFile("stage/text.txt", "");
+        if (!c.missing) folder.writeFile("stage/00.dat", std::string(c.bytes.begin(), c.bytes.end()));
+        frontend_test::InputScript script;
+        script.skipToTitle().press(frontend_test::kZ).press(frontend_test::kZ).hold(0, 20);  // START, the difficulty
+        const frontend_test::Report report = folder.run(script, script.passes());
+        EXPECT_EQ(report.exitCode, 1) << c.what;
+        EXPECT_NE(report.err.find(c.message), std::string::npos) << c.what << ": " << report.err;
+    }
+}
