@@ -91,6 +91,23 @@ void registerFont() {
     platform::logLine(sjis(registered ? "外部フォントファイルを読み込みました\n" : "外部フォントの読み込みに失敗しました\n"));
 }
 
+// A player's own pad mappings, read before the first event pump so that pads
+// connected at start-up are known by them. The log names the file and what
+// became of its lines; nothing in the file can stop the game.
+void loadPlayerPadMappings() {
+    const std::string path = platform::playerFile(platform::kPadMappingFileName);
+    const platform::PadMappingReport report = platform::loadPadMappings(path);
+    if (!report.found) return;
+    char counts[160];
+    if (report.tooLarge)
+        std::snprintf(counts, sizeof counts, sjis("は %zu バイトを超えるので読みませんでした").c_str(),
+                      platform::kMaxPadMappingFileBytes);
+    else
+        std::snprintf(counts, sizeof counts, sjis(": パッドの割り当て %d 件を読み、壊れた行 %d 行を飛ばしました（他のOS向け %d 行）").c_str(),
+                      report.added, report.skipped, report.otherSystems);
+    platform::logLine(sjis("パッドの割り当てファイル ") + path + counts + "\n");
+}
+
 }  // namespace
 
 StartResult StartGame(const CommandLine& options) {
@@ -117,6 +134,7 @@ StartResult StartGame(const CommandLine& options) {
     if (!openWindow(options)) return StartResult::EndedQuietly;
     logPlayerFolder(folders, playerFilesSaved);
     registerFont();
+    if (!options.headless) loadPlayerPadMappings();
 
     platform::setTransColor(255, 255, 0);
     game = new CGame();

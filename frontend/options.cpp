@@ -38,8 +38,7 @@ void drawLines() {
     drawLine(EffectVolume, text);
     for (int i = 0; i < 3; ++i) {
         drawLine(DecideButton + i, sjis(kButtonLabels[i]));
-        std::snprintf(text, sizeof text, "%02d", config.padButtons[i]);
-        drawLine(DecideButton + i, text, 250);
+        drawLine(DecideButton + i, platform::padButtonName(config.padButtons[i]), 250);  // as the pad labels it
     }
     drawLine(ExitLine, "Exit");
 }

@@ -30,9 +30,9 @@ namespace fs = std::filesystem;
 // Which virtual buttons are pressed on the options screen, and the game's
 // button numbers they must become. A plain joystick's button n is the game's
 // button n. A pad SDL knows as a game controller is read through its mapping
-// (A, B, X, Y, shoulders, Back, Start, sticks, in the game's order), so its
-// virtual Back and Start buttons are the game's buttons 6 and 7; its Guide
-// button has no number in the game and is not used here.
+// and numbered by position (south 0, east 1, Start 2, west 3, north 4, ...
+// Back 9), so its virtual north, Start and Back buttons are the game's
+// buttons 4, 2 and 9.
 struct PadCase {
     const char* name;
     SDL_JoystickType type;
@@ -42,7 +42,7 @@ struct PadCase {
 
 const PadCase kPads[] = {
     {"joystick", SDL_JOYSTICK_TYPE_UNKNOWN, 3, 5, 4, {3, 5, 4}},
-    {"controller", SDL_JOYSTICK_TYPE_GAMECONTROLLER, 3, 6, 4, {3, 7, 6}},
+    {"controller", SDL_JOYSTICK_TYPE_GAMECONTROLLER, 3, 6, 4, {4, 2, 9}},
 };
 constexpr int kOldDecideButton = 0;  // the default decide button, reassigned away
 
