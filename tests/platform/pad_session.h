@@ -113,7 +113,7 @@ inline int optionsButtonLineY(int line) { return 80 + 40 * (2 + line); }
 // The names the options screen shows in the value column of its button lines
 // (0 decide, 1 bomb, 2 pause). The last pass left the options frame on the
 // screen; the same backdrop with a name drawn over it, as the screen draws a
-// line, must give the same pixels. Returns what differs, one line each.
+// line, must give the same pixels. Returns what differs, empty when all agree.
 struct ShownName {
     int line;
     bool cursorOnLine;
@@ -135,8 +135,8 @@ inline std::string optionsNameMismatches(const std::vector<ShownName>& names) {
                 same = drawn.pixels[at] == shown[at];
             }
         if (!same)
-            mismatches += "the options do not show \"" + expected.name + "\" on button line " +
-                          std::to_string(expected.line) + "\n";
+            mismatches += std::string(mismatches.empty() ? "" : "; ") + "the options do not show \"" + expected.name +
+                          "\" on button line " + std::to_string(expected.line);
     }
     return mismatches;
 }
