@@ -19,7 +19,8 @@ constexpr int kTriggerThreshold = 16384;  // half way down
 constexpr int kMaxPadButtons = 28;        // 0x10 << 27 is the last bit of the mask
 
 // The game's controller numbering (padButton in the header): a button of the
-// mapping, or a trigger axis read as a button.
+// mapping, or a trigger axis read as a button. The Guide (home) button belongs
+// to the system and has no number.
 struct ControllerInput {
     SDL_GameControllerButton button;
     SDL_GameControllerAxis trigger;

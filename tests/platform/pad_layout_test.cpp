@@ -47,6 +47,10 @@ class LayoutSession : public pad_test::Session {
 public:
     explicit LayoutSession(const LayoutCase& layout) : layout_(layout), device_(layout.identity) {
         openTheOptions();
+        add("the controller layer reports Nintendo pads by position", [this] {
+            check(!SDL_GetHintBoolean(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, SDL_TRUE),
+                  "SDL would swap the Nintendo face buttons to their labels");
+        }, nullptr, 1);
         plug(device_, "plug the pad in on the options screen");
         add("the three buttons are named as printed", [this] {
             const std::string wrong = pad_test::optionsNameMismatches(
