@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -98,14 +99,22 @@ void loadPlayerPadMappings() {
     const std::string path = platform::playerFile(platform::kPadMappingFileName);
     const platform::PadMappingReport report = platform::loadPadMappings(path);
     if (!report.found) return;
-    char counts[160];
-    if (report.tooLarge)
-        std::snprintf(counts, sizeof counts, sjis("は %zu バイトを超えるので読みませんでした").c_str(),
-                      platform::kMaxPadMappingFileBytes);
+    std::string line(path.size() + 256, '\0');
+    int length = 0;
+    if (report.unreadable)
+        length = std::snprintf(line.data(), line.size(), sjis("パッドの割り当てファイル %s を読めませんでした").c_str(),
+                               path.c_str());
+    else if (report.tooLarge)
+        length = std::snprintf(line.data(), line.size(),
+                               sjis("パッドの割り当てファイル %s は %zu バイトを超えるので読みませんでした").c_str(),
+                               path.c_str(), platform::kMaxPadMappingFileBytes);
     else
-        std::snprintf(counts, sizeof counts, sjis(": パッドの割り当て %d 件を読み、壊れた行 %d 行を飛ばしました（他のOS向け %d 行）").c_str(),
-                      report.added, report.skipped, report.otherSystems);
-    platform::logLine(sjis("パッドの割り当てファイル ") + path + counts + "\n");
+        length = std::snprintf(
+            line.data(), line.size(),
+            sjis("パッドの割り当てファイル %s: 割り当て %d 件を読み、壊れた行 %d 行を飛ばしました（他のOS向け %d 行）").c_str(),
+            path.c_str(), report.added, report.skipped, report.otherSystems);
+    line.resize(std::size_t(std::clamp(length, 0, int(line.size()) - 1)));
+    platform::logLine(line + "\n");
 }
 
 }  // namespace

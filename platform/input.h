@@ -53,6 +53,7 @@ std::string padButtonName(int number);
 struct PadMappingReport {
     bool found = false;     // the file exists (a regular file)
     bool tooLarge = false;  // refused whole: larger than the limit below
+    bool unreadable = false;  // there, but it cannot be read
     int added = 0;          // mappings handed to the controller layer
     int skipped = 0;        // damaged lines: too long, garbage, refused
     int otherSystems = 0;   // well-formed lines for another operating system

@@ -32,10 +32,13 @@ PadMappingReport loadPadMappings(const std::string& sjisPath) {
         return report;
     }
     const auto bytes = readFile(sjisPath);
+    if (!bytes) {
+        report.unreadable = true;
+        return report;
+    }
     // Grown past the limit between the look and the read: refused all the same.
-    if (!bytes || bytes->size() > kMaxPadMappingFileBytes) {
-        report.tooLarge = bytes.has_value();
-        report.found = bytes.has_value();
+    if (bytes->size() > kMaxPadMappingFileBytes) {
+        report.tooLarge = true;
         return report;
     }
     SortedPadMappings sorted = sortPadMappingLines(*bytes);

@@ -45,7 +45,7 @@ struct MappingCase {
 
 const MappingCase kCases[] = {
     {"HostileFile", hostileFile, false, 2, 1, 9, {"A", "B", "Start"},
-     "パッドの割り当て 2 件を読み、壊れた行 3 行を飛ばしました（他のOS向け 1 行）"},
+     ": 割り当て 2 件を読み、壊れた行 3 行を飛ばしました（他のOS向け 1 行）"},
     {"Environment", nullptr, true, 2, 1, 9, {"A", "B", "Start"}, nullptr},
     {"FileTooLarge", [](const std::string& guid) { return mappingFor(guid) + "\n" + std::string(3 << 20, '#'); },
      false, 0, 1, 2, {"00", "01", "02"}, "バイトを超えるので読みませんでした"},

@@ -4,6 +4,8 @@
 // over its size limit, it hands nothing on.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <random>
 
 #include "platform/input.h"
@@ -126,13 +128,15 @@ TEST(PadMappingLines, NothingAtAllIsNoMapping) {
 
 // Neither case reaches the controller layer, so no SDL is needed here; a
 // file within the limit is read in the sessions of pad_mapping_file_test.
-TEST(PadMappingFileLimits, AMissingFileOrAFolderIsNotFound) {
+// A folder or a pipe of that name is no mapping file (a pipe nobody writes
+// would hold the start-up for ever).
+TEST(PadMappingFileLimits, OnlyARegularFileIsFound) {
     testsupport::ScratchFolder folder("pad_mappings");
-    EXPECT_FALSE(platform::loadPadMappings((folder.path() / "gamecontrollerdb.txt").string()).found);
-    std::filesystem::create_directory(folder.path() / "gamecontrollerdb.txt");
-    const platform::PadMappingReport report = platform::loadPadMappings((folder.path() / "gamecontrollerdb.txt").string());
-    EXPECT_FALSE(report.found) << "a folder of that name is no mapping file";
-    EXPECT_EQ(report.added, 0);
+    EXPECT_FALSE(platform::loadPadMappings((folder.path() / "gamecontrollerdb.txt").string()).found) << "missing";
+    std::filesystem::create_directory(folder.path() / "folder");
+    EXPECT_FALSE(platform::loadPadMappings((folder.path() / "folder").string()).found) << "a folder";
+    ASSERT_EQ(::mkfifo((folder.path() / "pipe").c_str(), 0600), 0);
+    EXPECT_FALSE(platform::loadPadMappings((folder.path() / "pipe").string()).found) << "a pipe";
 }
 
 TEST(PadMappingFileLimits, AFileOverTheLimitIsRefusedWhole) {
