@@ -5,6 +5,8 @@
 // once more. Input follows the pad every time, nothing crashes.
 #include "pad_session.h"
 
+#include <ostream>
+
 #include <array>
 #include <cstring>
 
@@ -28,6 +30,9 @@ struct PadCase {
     int decideButton, bombButton, pauseButton;  // virtual buttons
     std::array<std::int8_t, 3> gameNumbers;     // decide, bomb, pause as the game stores them
 };
+
+// gtest names a case by its name, not by its bytes.
+void PrintTo(const PadCase& c, std::ostream* out) { *out << c.name; }
 
 const PadCase kPads[] = {
     {"joystick", {SDL_JOYSTICK_TYPE_UNKNOWN, 0, 0, "test pad"}, 3, 5, 4, {3, 5, 4}},

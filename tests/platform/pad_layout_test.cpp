@@ -8,6 +8,8 @@
 // named.
 #include "pad_session.h"
 
+#include <ostream>
+
 #include "app/config.h"
 
 namespace {
@@ -25,6 +27,9 @@ struct LayoutCase {
     const char* shown[3];     // the names of decide, cancel, pause with the defaults
     const char* reassignedName;
 };
+
+// gtest names a case by its name, not by its bytes.
+void PrintTo(const LayoutCase& c, std::ostream* out) { *out << c.name; }
 
 // An Xbox pad's name makes SDL take its built-in mapping of the Linux
 // driver's layout (Start b7, LB b4, the d-pad on the hat); the others get the

@@ -8,6 +8,8 @@
 // joystick it is.
 #include "pad_session.h"
 
+#include <ostream>
+
 #include "app/config.h"
 #include "platform/input.h"
 
@@ -42,6 +44,9 @@ struct MappingCase {
     const char* shown[3];                          // the names of decide, cancel, pause
     const char* logged;                            // what the log says of the file, null for nothing
 };
+
+// gtest names a case by its name, not by its bytes.
+void PrintTo(const MappingCase& c, std::ostream* out) { *out << c.name; }
 
 const MappingCase kCases[] = {
     {"HostileFile", hostileFile, false, 2, 1, 9, {"A", "B", "Start"},
