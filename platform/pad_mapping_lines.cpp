@@ -8,6 +8,7 @@ namespace platform {
 namespace {
 
 constexpr std::string_view kThisSystem = "Linux";
+constexpr std::string_view kPlatformKey = "platform:";
 
 // The controller elements a binding may name (the half-axis forms "+leftx"
 // and "-leftx" are these with a sign in front).
@@ -62,7 +63,6 @@ bool isKeyCharacter(char c) {
 struct FieldVerdict {
     bool wellFormed = false;
     bool binding = false;
-    bool otherSystem = false;
 };
 
 FieldVerdict judgeField(std::string_view field) {
@@ -76,9 +76,35 @@ FieldVerdict judgeField(std::string_view field) {
         if (!isJoystickInput(value)) return verdict;
         verdict.binding = true;
     }
-    verdict.otherSystem = key == "platform" && value != kThisSystem;
     verdict.wellFormed = true;
     return verdict;
+}
+
+// The non-empty fields of "key:value,key:value,...".
+template <typename Visit>
+void forEachField(std::string_view fields, Visit visit) {
+    while (!fields.empty()) {
+        const auto comma = fields.find(',');
+        const std::string_view field = fields.substr(0, comma);
+        fields = comma == std::string_view::npos ? std::string_view{} : fields.substr(comma + 1);
+        if (!field.empty()) visit(field);
+    }
+}
+
+// The controller layer's own file loader compares the system's name without regard to case.
+bool isThisSystem(std::string_view name) {
+    name = trimmed(name);
+    return std::equal(name.begin(), name.end(), kThisSystem.begin(), kThisSystem.end(), [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+    });
+}
+
+bool namesAnotherSystem(std::string_view fields) {
+    bool another = false;
+    forEachField(fields, [&](std::string_view field) {
+        if (field.starts_with(kPlatformKey)) another = another || !isThisSystem(field.substr(kPlatformKey.size()));
+    });
+    return another;
 }
 
 bool isGuid(std::string_view text) {
@@ -99,23 +125,20 @@ PadMappingLine classifyPadMappingLine(std::string_view line) {
     const auto firstComma = line.find(',');
     const auto secondComma = firstComma == std::string_view::npos ? firstComma : line.find(',', firstComma + 1);
     if (secondComma == std::string_view::npos) return PadMappingLine::Damaged;
+    const std::string_view fields = line.substr(secondComma + 1);
+    // Another system's line is passed over however it is written there (the
+    // community file's Windows lines may begin "xinput" instead of a GUID).
+    if (namesAnotherSystem(fields)) return PadMappingLine::OtherSystem;
     if (!isGuid(line.substr(0, firstComma))) return PadMappingLine::Damaged;
     if (trimmed(line.substr(firstComma + 1, secondComma - firstComma - 1)).empty()) return PadMappingLine::Damaged;
 
-    bool anyBinding = false, otherSystem = false;
-    std::string_view rest = line.substr(secondComma + 1);
-    while (!rest.empty()) {
-        const auto comma = rest.find(',');
-        const std::string_view field = rest.substr(0, comma);
-        rest = comma == std::string_view::npos ? std::string_view{} : rest.substr(comma + 1);
-        if (field.empty()) continue;
+    bool anyBinding = false, wellFormed = true;
+    forEachField(fields, [&](std::string_view field) {
         const FieldVerdict verdict = judgeField(field);
-        if (!verdict.wellFormed) return PadMappingLine::Damaged;
+        wellFormed = wellFormed && verdict.wellFormed;
         anyBinding = anyBinding || verdict.binding;
-        otherSystem = otherSystem || verdict.otherSystem;
-    }
-    if (!anyBinding) return PadMappingLine::Damaged;
-    return otherSystem ? PadMappingLine::OtherSystem : PadMappingLine::Usable;
+    });
+    return wellFormed && anyBinding ? PadMappingLine::Usable : PadMappingLine::Damaged;
 }
 
 SortedPadMappings sortPadMappingLines(std::span<const std::uint8_t> bytes) {

@@ -8,7 +8,8 @@
 // "+lefty", ...) and a joystick input: "b3" a button, "a1" an axis (with an
 // optional sign, and "~" for an inverted one), "h0.4" a hat bit. Other keys
 // ("platform", "crc", "hint", "sdk>=") pass unchecked but must be printable.
-// '#' starts a comment line.
+// A line whose platform field names another system is set aside whatever else
+// it holds; '#' starts a comment line.
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include <ostream>
 #include <random>
 
 #include "platform/input.h"
@@ -15,6 +16,18 @@
 namespace {
 
 using platform::PadMappingLine;
+
+}  // namespace
+
+namespace platform {
+// gtest shows a kind by its name.
+void PrintTo(PadMappingLine kind, std::ostream* out) {
+    constexpr const char* kNames[] = {"Blank", "Usable", "OtherSystem", "Damaged"};
+    *out << kNames[int(kind)];
+}
+}  // namespace platform
+
+namespace {
 
 const std::string kGuid = "030000005e040000ea02000001050000";
 
@@ -38,6 +51,9 @@ const LineCase kLines[] = {
      PadMappingLine::Usable},
     {"another system", kGuid + ",Pad,a:b0,b:b1,platform:Windows,", PadMappingLine::OtherSystem},
     {"another system with a space", kGuid + ",Pad,a:b0,platform:Mac OS X,", PadMappingLine::OtherSystem},
+    {"another system's own GUID", "xinput,XInput Controller,a:b0,b:b1,platform:Windows,", PadMappingLine::OtherSystem},
+    {"this system in small letters", kGuid + ",Pad,a:b0,platform:linux,", PadMappingLine::Usable},
+    {"this system in a name only", kGuid + ",platform:Windows,a:b0,", PadMappingLine::Usable},
     {"a comment", "# Linux pads", PadMappingLine::Blank},
     {"an empty line", "", PadMappingLine::Blank},
     {"only blanks", " \t ", PadMappingLine::Blank},
@@ -56,17 +72,17 @@ const LineCase kLines[] = {
     {"a key in capitals", kGuid + ",Pad,A:b0,", PadMappingLine::Damaged},
     {"a NUL inside", kGuid + ",Pad,a:b0" + std::string(1, '\0') + ",b:b1,", PadMappingLine::Damaged},
     {"a control byte", kGuid + ",Pad\x1b[2J,a:b0,", PadMappingLine::Damaged},
-    {"a byte above ASCII in a field", kGuid + ",Pad,a:b0,platform:Linux\xff,", PadMappingLine::Damaged},
+    {"a byte above ASCII in a field", kGuid + ",Pad,a:b0\xff,platform:Linux,", PadMappingLine::Damaged},
     {"far too long", kGuid + ",Pad,a:b0,x" + std::string(1100, 'x') + ":b1,", PadMappingLine::Damaged},
     {"binary garbage", std::string("\x89PNG\x1a\xff\xfe", 7), PadMappingLine::Damaged},
 };
 
-TEST(PadMappingLines, EachLineIsToldApart) {
+TEST(PadMappingReader, EachLineIsToldApart) {
     for (const LineCase& c : kLines)
         EXPECT_EQ(platform::classifyPadMappingLine(c.line), c.kind) << c.what;
 }
 
-TEST(PadMappingLines, TheLongestLineAllowedStillCounts) {
+TEST(PadMappingReader, TheLongestLineAllowedStillCounts) {
     const std::string fields = ",a:b0,";
     const std::string name(platform::kMaxPadMappingLineBytes - kGuid.size() - 1 - fields.size(), 'n');
     const std::string line = kGuid + "," + name + fields;
@@ -77,7 +93,7 @@ TEST(PadMappingLines, TheLongestLineAllowedStillCounts) {
 
 std::vector<std::uint8_t> bytesOf(const std::string& text) { return {text.begin(), text.end()}; }
 
-TEST(PadMappingLines, AHostileFileComesApartLineByLine) {
+TEST(PadMappingReader, AHostileFileComesApartLineByLine) {
     const std::string first = kGuid + ",First,a:b0,platform:Linux,";
     const std::string second = kGuid + ",Second,a:b1,platform:Linux,";
     std::string file = "# mappings\r\n";
@@ -95,7 +111,7 @@ TEST(PadMappingLines, AHostileFileComesApartLineByLine) {
 // Mangled copies of good lines: whatever passes must still be a line the
 // controller layer can take whole (no control byte to cut it short, the GUID
 // in front, within the length limit).
-TEST(PadMappingLines, MangledLinesPassOnlyWhole) {
+TEST(PadMappingReader, MangledLinesPassOnlyWhole) {
     const std::string good = kGuid + ",Pad,a:b0,b:b1,dpup:h0.1,leftx:a0,lefty:a1~,platform:Linux,\n";
     std::mt19937 random(29);
     for (int round = 0; round < 3000; ++round) {
@@ -120,7 +136,7 @@ TEST(PadMappingLines, MangledLinesPassOnlyWhole) {
     }
 }
 
-TEST(PadMappingLines, NothingAtAllIsNoMapping) {
+TEST(PadMappingReader, NothingAtAllIsNoMapping) {
     const platform::SortedPadMappings sorted = platform::sortPadMappingLines({});
     EXPECT_TRUE(sorted.usable.empty());
     EXPECT_EQ(sorted.damaged + sorted.otherSystems, 0);
@@ -130,7 +146,7 @@ TEST(PadMappingLines, NothingAtAllIsNoMapping) {
 // file within the limit is read in the sessions of pad_mapping_file_test.
 // A folder or a pipe of that name is no mapping file (a pipe nobody writes
 // would hold the start-up for ever).
-TEST(PadMappingFileLimits, OnlyARegularFileIsFound) {
+TEST(PadMappingReaderLimits, OnlyARegularFileIsFound) {
     testsupport::ScratchFolder folder("pad_mappings");
     EXPECT_FALSE(platform::loadPadMappings((folder.path() / "gamecontrollerdb.txt").string()).found) << "missing";
     std::filesystem::create_directory(folder.path() / "folder");
@@ -139,7 +155,7 @@ TEST(PadMappingFileLimits, OnlyARegularFileIsFound) {
     EXPECT_FALSE(platform::loadPadMappings((folder.path() / "pipe").string()).found) << "a pipe";
 }
 
-TEST(PadMappingFileLimits, AFileOverTheLimitIsRefusedWhole) {
+TEST(PadMappingReaderLimits, AFileOverTheLimitIsRefusedWhole) {
     testsupport::ScratchFolder folder("pad_mappings");
     const auto path = folder.path() / "gamecontrollerdb.txt";
     testsupport::writeFile(path, kGuid + ",Pad,a:b0,\n" + std::string(platform::kMaxPadMappingFileBytes, '#'));
