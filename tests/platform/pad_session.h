@@ -30,7 +30,8 @@ namespace pad_test {
 // The virtual buttons of a pad SDL maps by itself (a virtual joystick of the
 // game-controller type): its button n is SDL's controller button n.
 namespace mapped {
-constexpr int South = 0, East = 1, West = 2, North = 3, Back = 4, Start = 6, LeftShoulder = 9, DpadUp = 11, DpadDown = 12;
+constexpr int South = 0, East = 1, West = 2, North = 3, Back = 4, Start = 6, LeftShoulder = 9, DpadUp = 11,
+              DpadDown = 12;
 }
 
 struct PadIdentity {
@@ -262,7 +263,8 @@ inline void runInChild(const std::function<std::string()>& session) {
     ::close(report[0]);
     int status = 0;
     ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status)) << "the game crashed (signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0) << ")";
+    ASSERT_TRUE(WIFEXITED(status)) << "the game crashed (signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0)
+                                   << ")";
     EXPECT_EQ(WEXITSTATUS(status), 0) << failures;
     EXPECT_EQ(failures, "");
 }

@@ -35,8 +35,9 @@ public:
 
 private:
     void expectDriver(PadLayout layout, const std::string& what) {
-        add(what, [this, layout, what] { check(platform::drivingPadLayout() == layout, what + ": another pad drives"); },
-            nullptr, 1);
+        add(what, [this, layout, what] {
+            check(platform::drivingPadLayout() == layout, what + ": another pad drives");
+        }, nullptr, 1);
     }
     void expectNames(const std::vector<std::string>& names, const std::string& when) {
         add("the names " + when, [this, names, when] {
@@ -46,8 +47,9 @@ private:
         }, nullptr, 2);
     }
     void expectRaw(std::uint32_t bits, const std::string& what) {
-        add(what, [this, bits, what] { check((raw() & 0x7F) == bits, what + ": the game has " + std::to_string(raw())); },
-            nullptr, 3);
+        add(what, [this, bits, what] {
+            check((raw() & 0x7F) == bits, what + ": the game has " + std::to_string(raw()));
+        }, nullptr, 3);
     }
 
     void theLastPressedDrivesAlone() {
