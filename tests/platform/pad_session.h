@@ -30,8 +30,7 @@ namespace pad_test {
 // The virtual buttons of a pad SDL maps by itself (a virtual joystick of the
 // game-controller type): its button n is SDL's controller button n.
 namespace mapped {
-constexpr int South = 0, East = 1, West = 2, North = 3, Back = 4, Start = 6, LeftShoulder = 9, DpadUp = 11,
-              DpadDown = 12;
+constexpr int South = 0, East = 1, West = 2, North = 3, Back = 4, Start = 6, LeftShoulder = 9, DpadDown = 12;
 }
 
 struct PadIdentity {
