@@ -21,6 +21,8 @@ constexpr const char* kHelp =
     "  --verify-replay FILE  play a replay headless as fast as possible and check its score\n"
     "                        (exit 0 played to its end with the recorded score, 1 otherwise,\n"
     "                        2 when the file is refused)\n"
+    "  --language ja|en      speak Japanese or English in this run (default: the options\n"
+    "                        screen's choice, else Japanese for a Japanese, C or unset locale)\n"
     "  --help                this text\n";
 
 bool parseCount(std::string_view text, long long& out) {
@@ -63,6 +65,12 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
             if (!value(out.inputScript)) return false;
         } else if (arg == "--verify-replay") {
             if (!value(out.verifyReplay)) return false;
+        } else if (arg == "--language") {
+            if (!value(out.language)) return false;
+            if (out.language != "ja" && out.language != "en") {
+                error = "--language needs ja or en, not '" + out.language + "'";
+                return false;
+            }
         } else if (arg == "--frames") {
             if (!value(text)) return false;
             if (!parseCount(text, out.frames)) {

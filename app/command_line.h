@@ -15,6 +15,7 @@ struct CommandLine {
     bool report = false;           // --report: print the JSON state report at exit
     bool drawEveryPass = false;    // --draw-every-pass: headless, but drawn as a window would be
     std::string verifyReplay;      // --verify-replay FILE: play a replay headless and check its score
+    std::string language;          // --language ja|en: this run's language (default: settings.ini, else the locale)
     bool showHelp = false;         // --help
 };
 

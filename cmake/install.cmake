@@ -33,6 +33,8 @@ configure_file(${CMAKE_SOURCE_DIR}/dist/kesmaru.6.in ${KESMARU_MANUAL_PAGE} @ONL
 
 install(TARGETS kesmaru RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/ DESTINATION ${KESMARU_INSTALL_GAMEDATADIR})
+# The compiled catalogues (made at build time from po/*.po) beside the content.
+install(DIRECTORY ${GAME_DIR}/locale DESTINATION ${KESMARU_INSTALL_GAMEDATADIR})
 install(FILES ${CMAKE_SOURCE_DIR}/dist/kesmaru.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/dist/local.kesmaru.game.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 foreach(size 16 48 256)

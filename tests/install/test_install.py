@@ -97,7 +97,8 @@ class InstalledPrefix(unittest.TestCase):
             env["XDG_DATA_HOME"] = xdg
         # Never the real home: a test must not leave files there.
         env["HOME"] = home or os.path.join(self.work, "home")
-        command = [binary or self.binary, "--headless"] + args
+        # The texts looked at are the Japanese ones, whatever the locale of the run.
+        command = [binary or self.binary, "--headless", "--language", "ja"] + args
         if script is not None:
             path = os.path.join(self.work, "script.txt")
             with open(path, "w") as f:
@@ -109,7 +110,8 @@ class InstalledPrefix(unittest.TestCase):
 class Layout(InstalledPrefix):
     def test_binary_and_every_entry_of_the_content(self):
         self.assertTrue(os.access(self.binary, os.X_OK))
-        shipped = sorted(os.listdir(os.path.join(SOURCE_DIR, "data")))
+        # The content, and the catalogues the build compiles from po/.
+        shipped = sorted(os.listdir(os.path.join(SOURCE_DIR, "data")) + ["locale"])
         self.assertEqual(sorted(os.listdir(self.data)), shipped)
         self.assertFalse(os.path.exists(os.path.join(self.data, "replay")), "no player's folder in the prefix")
 

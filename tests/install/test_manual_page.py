@@ -108,8 +108,8 @@ class OptionsMatchHelp(unittest.TestCase):
         renamed = page.replace('.BI \\-\\-frames " N"', '.BI \\-\\-frames " COUNT"')
         self.assertNotEqual(renamed, page)
         self.assertEqual(missing_and_extra(help_text, renamed), (["--frames N"], ["--frames COUNT"]))
-        added = help_text + "  --language ja|en      the language of the texts\n"
-        self.assertEqual(missing_and_extra(added, page), (["--language ja|en"], []))
+        added = help_text + "  --slow-motion N       play at 1/N speed\n"
+        self.assertEqual(missing_and_extra(added, page), (["--slow-motion N"], []))
 
 
 class TagText(unittest.TestCase):

@@ -79,6 +79,8 @@ void HotplugSession::assignButtonsOnTheOptionsScreen() {
     padTap(pad_.bombButton, "press the new bomb button");
     tapKey(SDL_SCANCODE_DOWN, "to the pause button line");
     padTap(pad_.pauseButton, "press the new pause button");
+    tapKey(SDL_SCANCODE_DOWN, "to the language line");
+    tapKey(SDL_SCANCODE_DOWN, "past the hit-mark line");
     tapKey(SDL_SCANCODE_DOWN, "to Exit");
     tapKey(SDL_SCANCODE_Z, "leave the options");
     waitFor(GameMode::Title, "back on the title");

@@ -160,6 +160,7 @@ public:
         CommandLine options;
         options.dataDir = folder.string();
         options.headless = false;  // a window on the dummy driver: the event pump runs
+        options.language = "ja";   // the labels the name checks look past, whatever the locale
         const int status = RunGameSteered(options, [this](long long pass) { return drive(pass); });
         if (status != 0) fail("the game stopped with a fatal error");
         if (next_ < steps_.size()) fail("the session stopped at: " + steps_[next_].what);
@@ -202,7 +203,10 @@ protected:
         add("start-up", nullptr, nullptr, 2);
         tapKey(SDL_SCANCODE_Z, "skip the opening");
         waitFor(GameMode::Title, "the title");
-        tapKey(SDL_SCANCODE_UP, "title cursor to EXIT");
+        // The title keeps its cursor within the program, wherever an earlier test left
+        // it: a step off EXIT (where Cancel would end the program), Cancel to EXIT, up to OPTION.
+        tapKey(SDL_SCANCODE_DOWN, "title cursor off EXIT");
+        tapKey(SDL_SCANCODE_X, "title cursor to EXIT");
         tapKey(SDL_SCANCODE_UP, "title cursor to OPTION");
         tapKey(SDL_SCANCODE_Z, "open the options");
         waitFor(GameMode::Options, "the options screen");
