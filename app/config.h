@@ -18,7 +18,9 @@ struct Config {
     std::int8_t frameSkip;        // draw every (n + 1)-th frame
     std::int8_t runInBackground;  // keep running while the window is inactive
     std::int8_t lastDifficulty;   // last difficulty chosen in the menu
-    std::array<std::int8_t, 3> padButtons;  // joypad buttons for decide, bomb, pause
+    // Joypad buttons for decide, bomb, pause: a raw joystick's own numbers, a
+    // controller's by position (platform::padButton); the same bytes for both.
+    std::array<std::int8_t, 3> padButtons;
     std::array<char, 16> playerName;        // last name typed, zero-terminated
 };
 #pragma pack(pop)

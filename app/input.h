@@ -1,4 +1,4 @@
-// CInput: the keyboard and the first joypad as one set of button bits per
+// CInput: the keyboard and the driving joypad as one set of button bits per
 // frame, with new presses told apart from held buttons. During stage play the
 // bits pass through the replay, which records or substitutes them.
 #pragma once

@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -104,6 +105,31 @@ void registerFont() {
     platform::logLine(sjis(registered ? "外部フォントファイルを読み込みました\n" : "外部フォントの読み込みに失敗しました\n"));
 }
 
+// A player's own pad mappings, read before the first event pump so that pads
+// connected at start-up are known by them. The log names the file and what
+// became of its lines; nothing in the file can stop the game.
+void loadPlayerPadMappings() {
+    const std::string path = platform::playerFile(platform::kPadMappingFileName);
+    const platform::PadMappingReport report = platform::loadPadMappings(path);
+    if (!report.found) return;
+    std::string line(path.size() + 256, '\0');
+    int length = 0;
+    if (report.unreadable)
+        length = std::snprintf(line.data(), line.size(), sjis("パッドの割り当てファイル %s を読めませんでした").c_str(),
+                               path.c_str());
+    else if (report.tooLarge)
+        length = std::snprintf(line.data(), line.size(),
+                               sjis("パッドの割り当てファイル %s は %zu バイトを超えるので読みませんでした").c_str(),
+                               path.c_str(), platform::kMaxPadMappingFileBytes);
+    else
+        length = std::snprintf(
+            line.data(), line.size(),
+            sjis("パッドの割り当てファイル %s: 割り当て %d 件を読み、壊れた行 %d 行を飛ばしました（他のOS向け %d 行）").c_str(),
+            path.c_str(), report.added, report.skipped, report.otherSystems);
+    line.resize(std::size_t(std::clamp(length, 0, int(line.size()) - 1)));
+    platform::logLine(line + "\n");
+}
+
 }  // namespace
 
 StartResult StartGame(const CommandLine& options) {
@@ -133,6 +159,7 @@ StartResult StartGame(const CommandLine& options) {
     if (!openWindow(options)) return StartResult::EndedQuietly;
     logPlayerFolder(folders, playerFilesSaved);
     registerFont();
+    if (!options.headless) loadPlayerPadMappings();
 
     platform::setTransColor(255, 255, 0);
     game = new CGame();

@@ -49,8 +49,7 @@ void drawLines() {
     drawLine(EffectVolume, text);
     for (int i = 0; i < 3; ++i) {
         drawLine(DecideButton + i, tr(kButtonLabels[i]));
-        std::snprintf(text, sizeof text, "%02d", config.padButtons[i]);
-        drawLine(DecideButton + i, text, 250);
+        drawLine(DecideButton + i, platform::padButtonName(config.padButtons[i]), 250);  // as the pad labels it
     }
     drawLine(LanguageLine, tr("言語/Language"));
     drawLine(LanguageLine, languageOwnName(gameLanguage()), 250);

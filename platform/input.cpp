@@ -1,4 +1,4 @@
-// Keyboard state by classic scan codes, the first joypad, and scripted input.
+// Keyboard state by classic scan codes, and scripted input (the pads are in pad.cpp).
 #include "platform/input.h"
 
 #include <SDL.h>
@@ -14,8 +14,6 @@ namespace platform {
 namespace {
 
 constexpr int kKeyCount = 256;
-constexpr int kStickDeadzone = 13107;  // 40 % of the axis range
-constexpr int kMaxPadButtons = 28;
 
 // SDL scancode -> classic scan code (0: not mapped).
 struct KeyMapping {
@@ -65,8 +63,6 @@ constexpr std::uint32_t kEscBit = 0x1000;
 
 struct InputState {
     std::array<bool, kKeyCount> keys{};
-    SDL_GameController* controller = nullptr;
-    SDL_Joystick* joystick = nullptr;  // the open pad's joystick (also set for a controller)
     bool scripted = false;
     std::vector<ScriptStep> script;
     std::size_t stepIndex = 0;
@@ -79,67 +75,6 @@ int classicOf(int sdlScancode) {
     for (const KeyMapping& mapping : kKeyMap)
         if (mapping.sdl == sdlScancode) return mapping.classic;
     return 0;
-}
-
-std::uint32_t directionBits(int x, int y) {
-    std::uint32_t bits = 0;
-    if (y > kStickDeadzone) bits |= 0x01;
-    if (x < -kStickDeadzone) bits |= 0x02;
-    if (x > kStickDeadzone) bits |= 0x04;
-    if (y < -kStickDeadzone) bits |= 0x08;
-    return bits;
-}
-
-std::uint32_t controllerState(SDL_GameController* pad) {
-    auto button = [pad](SDL_GameControllerButton b) { return SDL_GameControllerGetButton(pad, b) != 0; };
-    std::uint32_t bits = directionBits(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX),
-                                       SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY));
-    if (button(SDL_CONTROLLER_BUTTON_DPAD_DOWN)) bits |= 0x01;
-    if (button(SDL_CONTROLLER_BUTTON_DPAD_LEFT)) bits |= 0x02;
-    if (button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT)) bits |= 0x04;
-    if (button(SDL_CONTROLLER_BUTTON_DPAD_UP)) bits |= 0x08;
-    constexpr SDL_GameControllerButton kButtons[] = {
-        SDL_CONTROLLER_BUTTON_A,          SDL_CONTROLLER_BUTTON_B,         SDL_CONTROLLER_BUTTON_X,
-        SDL_CONTROLLER_BUTTON_Y,          SDL_CONTROLLER_BUTTON_LEFTSHOULDER, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER,
-        SDL_CONTROLLER_BUTTON_BACK,       SDL_CONTROLLER_BUTTON_START,     SDL_CONTROLLER_BUTTON_LEFTSTICK,
-        SDL_CONTROLLER_BUTTON_RIGHTSTICK,
-    };
-    for (int n = 0; n < int(std::size(kButtons)); ++n)
-        if (button(kButtons[n])) bits |= 0x10u << n;
-    return bits;
-}
-
-std::uint32_t joystickState(SDL_Joystick* pad) {
-    std::uint32_t bits = 0;
-    if (SDL_JoystickNumAxes(pad) >= 2) bits |= directionBits(SDL_JoystickGetAxis(pad, 0), SDL_JoystickGetAxis(pad, 1));
-    if (SDL_JoystickNumHats(pad) >= 1) {
-        const Uint8 hat = SDL_JoystickGetHat(pad, 0);
-        if (hat & SDL_HAT_DOWN) bits |= 0x01;
-        if (hat & SDL_HAT_LEFT) bits |= 0x02;
-        if (hat & SDL_HAT_RIGHT) bits |= 0x04;
-        if (hat & SDL_HAT_UP) bits |= 0x08;
-    }
-    const int buttons = std::min(SDL_JoystickNumButtons(pad), kMaxPadButtons);
-    for (int n = 0; n < buttons; ++n)
-        if (SDL_JoystickGetButton(pad, n)) bits |= 0x10u << n;
-    return bits;
-}
-
-void closeOpenPad() {
-    if (input.controller) SDL_GameControllerClose(input.controller);
-    else if (input.joystick) SDL_JoystickClose(input.joystick);
-    input.controller = nullptr;
-    input.joystick = nullptr;
-}
-
-bool openPad(int deviceIndex) {
-    if (SDL_IsGameController(deviceIndex)) {
-        input.controller = SDL_GameControllerOpen(deviceIndex);
-        input.joystick = input.controller ? SDL_GameControllerGetJoystick(input.controller) : nullptr;
-    } else {
-        input.joystick = SDL_JoystickOpen(deviceIndex);
-    }
-    return input.joystick != nullptr;
 }
 
 std::string trim(const std::string& text) {
@@ -172,21 +107,7 @@ void internal::handleKeyEvent(int sdlScancode, bool down) {
     if (classic > 0) input.keys[std::size_t(classic)] = down;
 }
 
-void internal::handlePadAdded(int deviceIndex) {
-    if (!input.joystick) openPad(deviceIndex);
-}
-
-void internal::handlePadRemoved(int instanceId) {
-    if (!input.joystick || SDL_JoystickInstanceID(input.joystick) != instanceId) return;
-    closeOpenPad();
-    // Another pad may still be connected: it becomes the first one.
-    for (int i = 0; i < SDL_NumJoysticks(); ++i)
-        if (openPad(i)) break;
-}
-
 void internal::releaseAllKeys() { input.keys.fill(false); }
-
-void internal::closePads() { closeOpenPad(); }
 
 std::uint32_t keyboardPadState() {
     if (input.scripted) return input.scriptMask;
@@ -199,11 +120,6 @@ std::uint32_t keyboardPadState() {
 bool keyDown(int scanCode) {
     if (input.scripted) return scanCode == key::Esc && (input.scriptMask & kEscBit) != 0;
     return scanCode > 0 && scanCode < kKeyCount && input.keys[std::size_t(scanCode)];
-}
-
-std::uint32_t joypadState() {
-    if (input.scripted || !input.joystick) return 0;
-    return input.controller ? controllerState(input.controller) : joystickState(input.joystick);
 }
 
 void setInputScript(std::vector<ScriptStep> steps) {

@@ -10,10 +10,14 @@ struct SDL_Window;
 
 namespace platform::internal {
 
-// input.cpp: fed by the event pump in video.cpp.
+// input.cpp and pad.cpp: fed by the event pump in video.cpp.
 void handleKeyEvent(int sdlScancode, bool down);
 void handlePadAdded(int deviceIndex);
 void handlePadRemoved(int instanceId);
+// pad.cpp: reads every open pad once per event pump, after its events.
+void readPads();
+// pad.cpp: before the controller layer starts (its mapping hints).
+void preparePadLayer();
 void releaseAllKeys();
 void closePads();
 

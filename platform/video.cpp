@@ -110,6 +110,7 @@ bool openVideo(const VideoOptions& options) {
         video.open = true;
         return true;
     }
+    internal::preparePadLayer();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_JOYSTICK) != 0) return false;
     const std::string caption = sjisToUtf8(options.captionSjis);
     video.window = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth,
@@ -165,6 +166,7 @@ bool pumpMessages() {
     if (video.window) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) handleEvent(event);
+        internal::readPads();
     }
     return video.quit;
 }

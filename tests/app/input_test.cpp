@@ -11,7 +11,7 @@ class InputBits : public ::testing::Test {
 protected:
     InputBits() : input_({0, 1, 2}) { game = &state_; }
     ~InputBits() override {
-        platform::setInputScript({});
+        platform::clearInputScript();  // back to the real devices for the tests after
         game = nullptr;
     }
     // Feeds one frame of keyboard bits through the script and updates.
