@@ -21,6 +21,11 @@ constexpr const char* kHelp =
     "  --verify-replay FILE  play a replay headless as fast as possible and check its score\n"
     "                        (exit 0 played to its end with the recorded score, 1 otherwise,\n"
     "                        2 when the file is refused)\n"
+    "  --export-video REPLAY OUT\n"
+    "                        play a replay headless and write it as a 60 fps video with its\n"
+    "                        sound; OUT's extension picks the format: .mkv (lossless FFV1 and\n"
+    "                        FLAC), .webm (VP9 and Opus) or .mp4 (H.264 and AAC). Exit 0 when\n"
+    "                        written, 1 when it failed, 2 when the replay is refused\n"
     "  --help                this text\n";
 
 bool parseCount(std::string_view text, long long& out) {
@@ -63,6 +68,13 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
             if (!value(out.inputScript)) return false;
         } else if (arg == "--verify-replay") {
             if (!value(out.verifyReplay)) return false;
+        } else if (arg == "--export-video") {
+            if (i + 2 >= argc) {
+                error = "--export-video needs a replay and a video file";
+                return false;
+            }
+            out.exportReplay = argv[++i];
+            out.exportVideo = argv[++i];
         } else if (arg == "--frames") {
             if (!value(text)) return false;
             if (!parseCount(text, out.frames)) {

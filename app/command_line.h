@@ -15,6 +15,8 @@ struct CommandLine {
     bool report = false;           // --report: print the JSON state report at exit
     bool drawEveryPass = false;    // --draw-every-pass: headless, but drawn as a window would be
     std::string verifyReplay;      // --verify-replay FILE: play a replay headless and check its score
+    std::string exportReplay;      // --export-video REPLAY OUT: the replay to make a video of
+    std::string exportVideo;       //   and the video file to write (its extension picks the format)
     bool showHelp = false;         // --help
 };
 

@@ -1,5 +1,6 @@
 #include "persist/verify_replay.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -20,17 +21,6 @@ constexpr long long kPassesToEndTheRun = 1200;
 
 bool allFramesPlayed(std::size_t stages) {
     return ReplayStagesRead() >= int(stages) && ReplayFramesLeftInStage() == 0;
-}
-
-// Decide tapped on every other pass moves the screens that wait for the
-// viewer (tally, result). Stage play ignores the devices during playback.
-void tapDecideEveryOtherPass(long long passes) {
-    std::vector<platform::ScriptStep> steps;
-    for (long long i = 0; i < passes / 2 + 1; ++i) {
-        steps.push_back({1, BtnDecide});
-        steps.push_back({1, 0});
-    }
-    platform::setInputScript(std::move(steps));
 }
 
 }  // namespace
@@ -62,7 +52,6 @@ bool ReplayVerifier::begin() {
     game->specialMode = false;
     if (!OpenReplay(sjisPath_, 0)) return false;
     SetPlaybackSpeedMode(0);
-    tapDecideEveryOtherPass(passBudget_);
     game->startStage(0);
     return !game->fatalErrorRaised;
 }
@@ -71,6 +60,23 @@ bool ReplayVerifier::finished(long long passes) {
     if (allFramesPlayed(replay_.stages.size())) ++passesAfterLastFrame_;
     return game->mode == int(GameMode::ReplayList) || game->fatalErrorRaised || passes >= passBudget_ ||
            passesAfterLastFrame_ > kPassesToEndTheRun;
+}
+
+// Decide tapped on every other pass moves the screens that wait for the
+// viewer (tally, result). Never in stage play: the recorded buttons play
+// there, and a held Decide would fast-forward, taking passes off the screen.
+void ReplayVerifier::pressButtonsFor(long long pass) const {
+    const bool tap = pass % 2 == 0 && game->mode != int(GameMode::StagePlay);
+    platform::setInputScript({{1, tap ? std::uint32_t(BtnDecide) : 0u}});
+}
+
+double ReplayVerifier::playedFraction() const {
+    if (frames_ <= 0) return 1.0;
+    const int stagesRead = std::min(ReplayStagesRead(), int(replay_.stages.size()));
+    long long played = 0;
+    for (int i = 0; i < stagesRead; ++i) played += replay_.stages[std::size_t(i)].head.frames;
+    if (stagesRead > 0) played -= ReplayFramesLeftInStage();
+    return std::clamp(double(played) / double(frames_), 0.0, 1.0);
 }
 
 std::string ReplayVerifier::reportFields() const {

@@ -40,6 +40,8 @@ std::string programFolder() {
 
 bool enterFolder(const std::string& utf8Folder) { return !utf8Folder.empty() && ::chdir(utf8Folder.c_str()) == 0; }
 
+bool stderrIsTerminal() { return ::isatty(STDERR_FILENO) == 1; }
+
 std::string currentFolderSjis() {
     char buffer[PATH_MAX];
     if (!::getcwd(buffer, sizeof buffer)) return {};

@@ -78,6 +78,9 @@ void logLine(const std::string& sjisText);
 void setLogEnabled(bool on);
 void setLogToStderr(bool on);
 
+// Standard error is a terminal a person watches (progress lines go there only then).
+bool stderrIsTerminal();
+
 // Files dropped on the window.
 void setDropAccept(bool accept);
 bool dropAccepted();
