@@ -91,9 +91,22 @@ DecodedVideo decodeVideo(const std::filesystem::path& file, const std::vector<lo
             av_frame_unref(frame);
         }
     };
+    // Every FFV1 picture the game writes stands alone: only the ones asked for
+    // are decoded (the others are counted), which keeps long videos quick to check.
+    const bool standAlonePictures = video.context->codec_id == AV_CODEC_ID_FFV1;
+    long long picturePackets = 0;
     while (av_read_frame(format, packet) >= 0) {
         Decoder* decoder = packet->stream_index == video.stream ? &video
                            : packet->stream_index == audio.stream ? &audio : nullptr;
+        if (decoder == &video && standAlonePictures) {
+            const long long index = picturePackets++;
+            const bool wanted = std::find(keep.begin(), keep.end(), index) != keep.end();
+            if (!wanted && (packet->flags & AV_PKT_FLAG_KEY)) {
+                av_packet_unref(packet);
+                continue;
+            }
+            out.pictures = index;  // the decoder counts on from here
+        }
         if (decoder && avcodec_send_packet(decoder->context, packet) >= 0) receive(*decoder);
         av_packet_unref(packet);
     }
@@ -101,6 +114,7 @@ DecodedVideo decodeVideo(const std::filesystem::path& file, const std::vector<lo
         avcodec_send_packet(decoder->context, nullptr);
         receive(*decoder);
     }
+    if (standAlonePictures) out.pictures = picturePackets;
     av_frame_free(&frame);
     av_packet_free(&packet);
     avformat_close_input(&format);
