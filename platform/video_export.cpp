@@ -155,8 +155,11 @@ struct Encoder {
     ~Encoder() { avcodec_free_context(&context); }
 };
 
-// Pictures coded at once by the lossless pool: one encoder per core, within reason.
-int poolWorkers() { return std::clamp(int(std::thread::hardware_concurrency()), 1, 16); }
+// Pictures coded at once by the lossless pool: one encoder per core. Each
+// FFV1 encoder holds some 45 MB of context tables, and past a dozen the
+// gain is small on a machine doing anything else.
+constexpr int kMostPictureEncoders = 12;
+int poolWorkers() { return std::clamp(int(std::thread::hardware_concurrency()), 1, kMostPictureEncoders); }
 
 struct VideoWriter::State {
     std::string target, temporary;
