@@ -22,10 +22,11 @@ constexpr const char* kHelp =
     "                        (exit 0 played to its end with the recorded score, 1 otherwise,\n"
     "                        2 when the file is refused)\n"
     "  --export-video REPLAY OUT\n"
-    "                        play a replay headless and write it as a 60 fps video with its\n"
-    "                        sound; OUT's extension picks the format: .mkv (lossless FFV1 and\n"
-    "                        FLAC), .webm (VP9 and Opus) or .mp4 (H.264 and AAC). Exit 0 when\n"
-    "                        written, 1 when it failed, 2 when the replay is refused\n"
+    "                        play a replay headless into a 60 fps video of every pass with the\n"
+    "                        game's sound; OUT's extension picks the format: .mkv (lossless FFV1\n"
+    "                        and FLAC), .webm (VP9 and Opus) or .mp4 (H.264 and AAC); with\n"
+    "                        --frames N only its first N passes (exit 0 when written, 1 when it\n"
+    "                        failed, 2 when the replay is refused)\n"
     "  --help                this text\n";
 
 bool parseCount(std::string_view text, long long& out) {
