@@ -181,7 +181,11 @@ int beginPlayback(Playback& playback) {
 
 int playbackStatus(Playback& playback, bool passesWritten) {
     if (playback.exporting) {
-        if (!passesWritten || game->fatalErrorRaised) return ReplayVideo::kFailed;
+        if (!passesWritten) return ReplayVideo::kFailed;
+        if (game->fatalErrorRaised) {
+            std::fprintf(stderr, "kesmaru: the playback stopped on an error: no video was written\n");
+            return ReplayVideo::kFailed;
+        }
         return playback.video.finish(playback.verifier) ? ReplayVideo::kWritten : ReplayVideo::kFailed;
     }
     return game->fatalErrorRaised ? 1 : playback.verifier.exitStatus();
