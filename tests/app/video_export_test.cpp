@@ -101,7 +101,8 @@ TEST(VideoExport, ATitleDemoBecomesALosslessVideoOfEveryPassWithItsOwnSound) {
     EXPECT_EQ(exported.field("videoPictures"), passes);
 
     // The verifier's screenshots of the first, a middle (in play) and the last pass.
-    const long long wanted[] = {0, passes / 2, passes - 1};
+    // An even middle pass: the verifier once tapped Decide in those, and fast-forward took them off the screen.
+    const long long wanted[] = {0, passes / 2 / 2 * 2, passes - 1};
     std::string shots;
     for (long long pass : wanted)
         shots += " --screenshot " + std::to_string(pass) + ":" + quoted(folder.path() / ("shot" + std::to_string(pass) + ".bmp"));
