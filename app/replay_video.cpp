@@ -37,6 +37,8 @@ bool ReplayVideo::prepare(const std::string& outPath) {
 }
 
 bool ReplayVideo::begin() {
+    // Ctrl+C stops the export between two passes, and the unfinished file goes.
+    platform::catchInterrupts();
     std::string error;
     if (!writer_.open(outPath_, error)) {
         std::fprintf(stderr, "kesmaru: %s\n", error.c_str());
@@ -51,6 +53,11 @@ bool ReplayVideo::begin() {
 }
 
 bool ReplayVideo::addPass(double playedFraction) {
+    if (platform::interruptRequested()) {
+        if (showProgress_) std::fputc('\n', stderr);
+        std::fprintf(stderr, "kesmaru: interrupted (nothing was written to '%s')\n", outPath_.c_str());
+        return false;
+    }
     // The sound step of this pass has run: what it started plays from the
     // first sample of this picture, as a window starts it with the frame.
     platform::mixCapturedAudio(sound_.data(), platform::kAudioFramesPerPicture);

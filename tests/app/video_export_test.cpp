@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 using frontend_test::Report;
 using testsupport::runGame;
 
-std::string quoted(const fs::path& path) {
+std::string shellQuoted(const fs::path& path) {
     std::string text = "'";
     text += path.string();
     text += '\'';
@@ -61,8 +61,8 @@ public:
     // Passes < 0: the whole replay; else only its first passes.
     Report exportVideo(const std::string& replay, const fs::path& out, int passes = -1) const {
         const std::string limit = passes >= 0 ? " --frames " + std::to_string(passes) : "";
-        const auto run = runGame("--report --export-video " + quoted(path() / replay) + " " + quoted(out) + limit +
-                                 " --data " + quoted(path()));
+        const auto run = runGame("--report --export-video " + shellQuoted(path() / replay) + " " + shellQuoted(out) + limit +
+                                 " --data " + shellQuoted(path()));
         return {run.exitCode, run.out, run.err};
     }
     // Nothing but the replays and the player's own files: no video, no part of one.
@@ -105,9 +105,9 @@ TEST(VideoExport, ATitleDemoBecomesALosslessVideoOfEveryPassWithItsOwnSound) {
     const long long wanted[] = {0, passes / 2 / 2 * 2, passes - 1};
     std::string shots;
     for (long long pass : wanted)
-        shots += " --screenshot " + std::to_string(pass) + ":" + quoted(folder.path() / ("shot" + std::to_string(pass) + ".bmp"));
-    const auto verified = runGame("--verify-replay " + quoted(folder.path() / "demo3.dat") + shots + " --data " +
-                                  quoted(folder.path()));
+        shots += " --screenshot " + std::to_string(pass) + ":" + shellQuoted(folder.path() / ("shot" + std::to_string(pass) + ".bmp"));
+    const auto verified = runGame("--verify-replay " + shellQuoted(folder.path() / "demo3.dat") + shots + " --data " +
+                                  shellQuoted(folder.path()));
     ASSERT_EQ(verified.exitCode, 0) << verified.err;
     const Report check{verified.exitCode, verified.out, verified.err};
     EXPECT_EQ(check.field("passes"), passes) << "the export played as many passes as the check";
@@ -209,9 +209,9 @@ TEST(VideoExport, AFullDiskExitsWithOneAndKeepsTheOldVideo) {
     folder.writeFile("idle.rep", idleReplay());
     folder.writeFile("idle.mkv", "the last good video");
     testsupport::ScratchFolder capture("full");
-    const std::string command = "ulimit -f 4096; exec " + quoted(testsupport::gameBinary()) + " --export-video " +
-                                quoted(folder.path() / "idle.rep") + " " + quoted(folder.path() / "idle.mkv") +
-                                " --data " + quoted(folder.path()) + " 2>" + quoted(capture / "err.txt");
+    const std::string command = "ulimit -f 4096; exec " + shellQuoted(testsupport::gameBinary()) + " --export-video " +
+                                shellQuoted(folder.path() / "idle.rep") + " " + shellQuoted(folder.path() / "idle.mkv") +
+                                " --data " + shellQuoted(folder.path()) + " 2>" + shellQuoted(capture / "err.txt");
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status)) << "the game must not be killed by the full disk";
     EXPECT_EQ(WEXITSTATUS(status), 1);
@@ -221,15 +221,35 @@ TEST(VideoExport, AFullDiskExitsWithOneAndKeepsTheOldVideo) {
     EXPECT_FALSE(fs::exists(folder.path() / "idle.mkv.part"));
 }
 
+// Ctrl+C in the middle: the export stops, says so and leaves no file.
+TEST(VideoExport, AnInterruptedExportExitsWithOneAndLeavesNoFile) {
+    ExportFolder folder;
+    folder.writeFile("demo1.dat", testsupport::readFile(testsupport::dataDir() / "demo1.dat"));
+    const fs::path out = folder.path() / "demo1.mkv";
+    testsupport::ScratchFolder capture("interrupt");
+    const std::string part = shellQuoted(out.string() + ".part");
+    // The part file stands from the first pass to the last: the signal comes while the export runs.
+    const std::string command = shellQuoted(testsupport::gameBinary()) + " --export-video " +
+                                shellQuoted(folder.path() / "demo1.dat") + " " + shellQuoted(out) + " --data " +
+                                shellQuoted(folder.path()) + " 2>" + shellQuoted(capture / "err.txt") + " & game=$!; " +
+                                "while kill -0 $game 2>/dev/null && [ ! -e " + part + " ]; do sleep 0.01; done; " +
+                                "kill -INT $game; wait $game; echo $? >" + shellQuoted(capture / "status.txt");
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(testsupport::readFile(capture / "status.txt"), "1\n");
+    EXPECT_NE(testsupport::readFile(capture / "err.txt").find("interrupted"), std::string::npos);
+    EXPECT_FALSE(fs::exists(out));
+    EXPECT_FALSE(fs::exists(out.string() + ".part"));
+}
+
 // On a terminal the export tells how far it is; `script` gives it one.
 TEST(VideoExport, ATerminalSeesTheProgressLine) {
     if (std::system("command -v script >/dev/null 2>&1") != 0) GTEST_SKIP() << "no `script` to lend a terminal";
     ExportFolder folder;
     folder.writeFile("idle.rep", idleReplay());
     testsupport::ScratchFolder capture("tty");
-    const std::string game = quoted(testsupport::gameBinary()) + " --export-video " + quoted(folder.path() / "idle.rep") +
-                             " " + quoted(folder.path() / "idle.webm") + " --frames 300 --data " + quoted(folder.path());
-    const std::string command = "script -qfec \"" + game + " >/dev/null\" " + quoted(capture / "tty.txt") + " >/dev/null";
+    const std::string game = shellQuoted(testsupport::gameBinary()) + " --export-video " + shellQuoted(folder.path() / "idle.rep") +
+                             " " + shellQuoted(folder.path() / "idle.webm") + " --frames 300 --data " + shellQuoted(folder.path());
+    const std::string command = "script -qfec \"" + game + " >/dev/null\" " + shellQuoted(capture / "tty.txt") + " >/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
     const std::string screen = testsupport::readFile(capture / "tty.txt");
     EXPECT_NE(screen.find("100%"), std::string::npos) << screen;
