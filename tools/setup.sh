@@ -51,10 +51,11 @@ case "${1:-}" in
         build build-asan "-DKESMARU_SANITIZE=ON -DKESMARU_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS_RELEASE=-O1" \
             kesmaru kesmaru_tests kesmaru_soak
         # Leak reports are off: the only ones come from inside SDL and the font libraries.
+        # The video writer runs here too: its encoder threads share picture slots.
         # The hundred replay round trips were played in the first build; the soak
         # below covers the same screens under the sanitizers.
         (cd build-asan && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j"$(nproc)" \
-            -R 'Reader|Fuzz|Csv|Replay|Score|Stage|Config|Draw|Geometry' -E 'RoundTrip')
+            -R 'Reader|Fuzz|Csv|Replay|Score|Stage|Config|Draw|Geometry|VideoWriter|AudioCapture' -E 'RoundTrip')
         # Two minutes of random play through every screen under the sanitizers.
         build-asan/tools/soak/kesmaru_soak --minutes 2 --seed 1
         # Every reader's fuzz target for a few seconds on the committed corpus.
