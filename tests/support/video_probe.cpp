@@ -55,6 +55,55 @@ struct Decoder {
 
 }  // namespace
 
+namespace {
+
+// Every packet of both streams, decoded into `out`.
+void decodePackets(AVFormatContext& format, Decoder& video, Decoder& audio, const std::vector<long long>& keep,
+                   DecodedVideo& out) {
+    AVPacket* packet = av_packet_alloc();
+    AVFrame* frame = av_frame_alloc();
+    auto receive = [&](Decoder& decoder) {
+        while (avcodec_receive_frame(decoder.context, frame) >= 0) {
+            if (&decoder == &audio) {
+                appendSound(*frame, out.audio);
+            } else {
+                for (std::size_t i = 0; i < keep.size(); ++i)
+                    if (keep[i] == out.pictures) out.keptPictures[i] = rgbOf(*frame);
+                ++out.pictures;
+            }
+            av_frame_unref(frame);
+        }
+    };
+    // Every FFV1 picture the game writes stands alone: only the ones asked for
+    // are decoded (the others are counted), which keeps long videos quick to check.
+    const bool standAlonePictures = video.context->codec_id == AV_CODEC_ID_FFV1;
+    long long picturePackets = 0;
+    while (av_read_frame(&format, packet) >= 0) {
+        Decoder* decoder = packet->stream_index == video.stream ? &video
+                           : packet->stream_index == audio.stream ? &audio : nullptr;
+        if (decoder == &video && standAlonePictures) {
+            const long long index = picturePackets++;
+            const bool wanted = std::find(keep.begin(), keep.end(), index) != keep.end();
+            if (!wanted && (packet->flags & AV_PKT_FLAG_KEY)) {
+                av_packet_unref(packet);
+                continue;
+            }
+            out.pictures = index;  // the decoder counts on from here
+        }
+        if (decoder && avcodec_send_packet(decoder->context, packet) >= 0) receive(*decoder);
+        av_packet_unref(packet);
+    }
+    for (Decoder* decoder : {&video, &audio}) {
+        avcodec_send_packet(decoder->context, nullptr);
+        receive(*decoder);
+    }
+    if (standAlonePictures) out.pictures = picturePackets;
+    av_frame_free(&frame);
+    av_packet_free(&packet);
+}
+
+}  // namespace
+
 DecodedVideo decodeVideo(const std::filesystem::path& file, const std::vector<long long>& keep) {
     DecodedVideo out;
     out.keptPictures.resize(keep.size());
@@ -77,46 +126,7 @@ DecodedVideo decodeVideo(const std::filesystem::path& file, const std::vector<lo
     out.height = video.context->height;
     out.audioRate = audio.context->sample_rate;
     out.audioChannels = audio.context->ch_layout.nb_channels;
-    AVPacket* packet = av_packet_alloc();
-    AVFrame* frame = av_frame_alloc();
-    auto receive = [&](Decoder& decoder) {
-        while (avcodec_receive_frame(decoder.context, frame) >= 0) {
-            if (&decoder == &audio) {
-                appendSound(*frame, out.audio);
-            } else {
-                for (std::size_t i = 0; i < keep.size(); ++i)
-                    if (keep[i] == out.pictures) out.keptPictures[i] = rgbOf(*frame);
-                ++out.pictures;
-            }
-            av_frame_unref(frame);
-        }
-    };
-    // Every FFV1 picture the game writes stands alone: only the ones asked for
-    // are decoded (the others are counted), which keeps long videos quick to check.
-    const bool standAlonePictures = video.context->codec_id == AV_CODEC_ID_FFV1;
-    long long picturePackets = 0;
-    while (av_read_frame(format, packet) >= 0) {
-        Decoder* decoder = packet->stream_index == video.stream ? &video
-                           : packet->stream_index == audio.stream ? &audio : nullptr;
-        if (decoder == &video && standAlonePictures) {
-            const long long index = picturePackets++;
-            const bool wanted = std::find(keep.begin(), keep.end(), index) != keep.end();
-            if (!wanted && (packet->flags & AV_PKT_FLAG_KEY)) {
-                av_packet_unref(packet);
-                continue;
-            }
-            out.pictures = index;  // the decoder counts on from here
-        }
-        if (decoder && avcodec_send_packet(decoder->context, packet) >= 0) receive(*decoder);
-        av_packet_unref(packet);
-    }
-    for (Decoder* decoder : {&video, &audio}) {
-        avcodec_send_packet(decoder->context, nullptr);
-        receive(*decoder);
-    }
-    if (standAlonePictures) out.pictures = picturePackets;
-    av_frame_free(&frame);
-    av_packet_free(&packet);
+    decodePackets(*format, video, audio, keep, out);
     avformat_close_input(&format);
     return out;
 }
