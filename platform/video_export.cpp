@@ -17,6 +17,7 @@ extern "C" {
 }
 
 #include <fcntl.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,7 +25,6 @@ extern "C" {
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <strings.h>
 #include <thread>
 
 namespace platform {
@@ -49,8 +49,7 @@ constexpr AVPixelFormat kScreenPixels = AV_PIX_FMT_0RGB32;
 constexpr Recipe kRecipes[] = {
     {VideoKind::LosslessMkv, ".mkv", "matroska", "ffv1", kScreenPixels, "flac", kMixRate, AV_SAMPLE_FMT_S16, 0},
     // Opus knows no 44.1 kHz: its sound is resampled to 48 kHz.
-    {VideoKind::Webm, ".webm", "webm", "libvpx-vp9", AV_PIX_FMT_YUV420P, "libopus", 48000, AV_SAMPLE_FMT_S16,
-     160000},
+    {VideoKind::Webm, ".webm", "webm", "libvpx-vp9", AV_PIX_FMT_YUV420P, "libopus", 48000, AV_SAMPLE_FMT_S16, 160000},
     {VideoKind::Mp4, ".mp4", "mp4", "libx264", AV_PIX_FMT_YUV420P, "aac", kMixRate, AV_SAMPLE_FMT_FLTP, 192000},
 };
 
@@ -277,8 +276,8 @@ bool VideoWriter::State::openConversions(std::string& error) {
             return false;
         }
         // Full-range RGB in, studio-range BT.709 out, as the streams are tagged.
-        sws_setColorspaceDetails(toYuv, sws_getCoefficients(SWS_CS_ITU709), 1, sws_getCoefficients(SWS_CS_ITU709), 0,
-                                 0, 1 << 16, 1 << 16);
+        sws_setColorspaceDetails(toYuv, sws_getCoefficients(SWS_CS_ITU709), 1, sws_getCoefficients(SWS_CS_ITU709), 0, 0,
+                                 1 << 16, 1 << 16);
     }
     const AVCodecContext& sound = *audio.context;
     if (sound.sample_rate != kMixRate || sound.sample_fmt != AV_SAMPLE_FMT_S16) {

@@ -29,8 +29,7 @@ public:
     const AVCodecContext* leader() const { return encoders_.empty() ? nullptr : encoders_.front(); }
     // Hands over one picture (its pixels copied at once). When every slot is
     // busy, the oldest picture's packet is written first (waiting for it).
-    bool submit(const Surface& screen, long long pts, const std::function<bool(AVPacket&)>& write,
-                std::string& error);
+    bool submit(const Surface& screen, long long pts, const std::function<bool(AVPacket&)>& write, std::string& error);
     // Writes every packet still to come, in order.
     bool drain(const std::function<bool(AVPacket&)>& write, std::string& error);
 

@@ -61,8 +61,8 @@ public:
     // Passes < 0: the whole replay; else only its first passes.
     Report exportVideo(const std::string& replay, const fs::path& out, int passes = -1) const {
         const std::string limit = passes >= 0 ? " --frames " + std::to_string(passes) : "";
-        const auto run = runGame("--report --export-video " + shellQuoted(path() / replay) + " " + shellQuoted(out) + limit +
-                                 " --data " + shellQuoted(path()));
+        const auto run = runGame("--report --export-video " + shellQuoted(path() / replay) + " " + shellQuoted(out) +
+                                 limit + " --data " + shellQuoted(path()));
         return {run.exitCode, run.out, run.err};
     }
     // Nothing but the replays and the player's own files: no video, no part of one.
@@ -105,7 +105,8 @@ TEST(VideoExport, ATitleDemoBecomesALosslessVideoOfEveryPassWithItsOwnSound) {
     const long long wanted[] = {0, passes / 2 / 2 * 2, passes - 1};
     std::string shots;
     for (long long pass : wanted)
-        shots += " --screenshot " + std::to_string(pass) + ":" + shellQuoted(folder.path() / ("shot" + std::to_string(pass) + ".bmp"));
+        shots += " --screenshot " + std::to_string(pass) + ":" +
+                 shellQuoted(folder.path() / ("shot" + std::to_string(pass) + ".bmp"));
     const auto verified = runGame("--verify-replay " + shellQuoted(folder.path() / "demo3.dat") + shots + " --data " +
                                   shellQuoted(folder.path()));
     ASSERT_EQ(verified.exitCode, 0) << verified.err;
@@ -210,8 +211,9 @@ TEST(VideoExport, AFullDiskExitsWithOneAndKeepsTheOldVideo) {
     folder.writeFile("idle.mkv", "the last good video");
     testsupport::ScratchFolder capture("full");
     const std::string command = "ulimit -f 4096; exec " + shellQuoted(testsupport::gameBinary()) + " --export-video " +
-                                shellQuoted(folder.path() / "idle.rep") + " " + shellQuoted(folder.path() / "idle.mkv") +
-                                " --data " + shellQuoted(folder.path()) + " 2>" + shellQuoted(capture / "err.txt");
+                                shellQuoted(folder.path() / "idle.rep") + " " +
+                                shellQuoted(folder.path() / "idle.mkv") + " --data " + shellQuoted(folder.path()) +
+                                " 2>" + shellQuoted(capture / "err.txt");
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status)) << "the game must not be killed by the full disk";
     EXPECT_EQ(WEXITSTATUS(status), 1);
@@ -247,9 +249,11 @@ TEST(VideoExport, ATerminalSeesTheProgressLine) {
     ExportFolder folder;
     folder.writeFile("idle.rep", idleReplay());
     testsupport::ScratchFolder capture("tty");
-    const std::string game = shellQuoted(testsupport::gameBinary()) + " --export-video " + shellQuoted(folder.path() / "idle.rep") +
-                             " " + shellQuoted(folder.path() / "idle.webm") + " --frames 300 --data " + shellQuoted(folder.path());
-    const std::string command = "script -qfec \"" + game + " >/dev/null\" " + shellQuoted(capture / "tty.txt") + " >/dev/null";
+    const std::string game = shellQuoted(testsupport::gameBinary()) + " --export-video " +
+                             shellQuoted(folder.path() / "idle.rep") + " " + shellQuoted(folder.path() / "idle.webm") +
+                             " --frames 300 --data " + shellQuoted(folder.path());
+    const std::string command =
+        "script -qfec \"" + game + " >/dev/null\" " + shellQuoted(capture / "tty.txt") + " >/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
     const std::string screen = testsupport::readFile(capture / "tty.txt");
     EXPECT_NE(screen.find("100%"), std::string::npos) << screen;

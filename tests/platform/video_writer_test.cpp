@@ -142,7 +142,8 @@ TEST(VideoWriter, AnUnwritableDestinationFailsAndLeavesNothing) {
     testsupport::ScratchFolder folder("video");
     testsupport::writeFile(folder / "plain.txt", "not a folder");
     fs::create_directories(folder / "folder.mkv");
-    for (const fs::path& path : {folder / "plain.txt" / "run.mkv", folder / "absent" / "run.mp4", folder / "folder.mkv"}) {
+    for (const fs::path& path :
+         {folder / "plain.txt" / "run.mkv", folder / "absent" / "run.mp4", folder / "folder.mkv"}) {
         platform::VideoWriter writer;
         std::string error;
         EXPECT_FALSE(writer.open(path.string(), error)) << path;

@@ -20,11 +20,20 @@ void appendSound(const AVFrame& frame, std::vector<std::int16_t>& out) {
     for (int i = 0; i < frame.nb_samples; ++i)
         for (int c = 0; c < channels; ++c) {
             switch (AVSampleFormat(frame.format)) {
-                case AV_SAMPLE_FMT_S16: out.push_back(reinterpret_cast<const std::int16_t*>(frame.data[0])[i * channels + c]); break;
-                case AV_SAMPLE_FMT_S16P: out.push_back(reinterpret_cast<const std::int16_t*>(frame.data[c])[i]); break;
-                case AV_SAMPLE_FMT_FLT: out.push_back(fromFloat(reinterpret_cast<const float*>(frame.data[0])[i * channels + c])); break;
-                case AV_SAMPLE_FMT_FLTP: out.push_back(fromFloat(reinterpret_cast<const float*>(frame.data[c])[i])); break;
-                default: return;
+                case AV_SAMPLE_FMT_S16:
+                    out.push_back(reinterpret_cast<const std::int16_t*>(frame.data[0])[i * channels + c]);
+                    break;
+                case AV_SAMPLE_FMT_S16P:
+                    out.push_back(reinterpret_cast<const std::int16_t*>(frame.data[c])[i]);
+                    break;
+                case AV_SAMPLE_FMT_FLT:
+                    out.push_back(fromFloat(reinterpret_cast<const float*>(frame.data[0])[i * channels + c]));
+                    break;
+                case AV_SAMPLE_FMT_FLTP:
+                    out.push_back(fromFloat(reinterpret_cast<const float*>(frame.data[c])[i]));
+                    break;
+                default:
+                    return;
             }
         }
 }
@@ -49,7 +58,8 @@ struct Decoder {
         const AVCodecParameters* parameters = format.streams[stream]->codecpar;
         const AVCodec* codec = avcodec_find_decoder(parameters->codec_id);
         context = avcodec_alloc_context3(codec);
-        return codec && avcodec_parameters_to_context(context, parameters) >= 0 && avcodec_open2(context, codec, nullptr) >= 0;
+        return codec && avcodec_parameters_to_context(context, parameters) >= 0 &&
+               avcodec_open2(context, codec, nullptr) >= 0;
     }
 };
 
@@ -79,8 +89,9 @@ void decodePackets(AVFormatContext& format, Decoder& video, Decoder& audio, cons
     const bool standAlonePictures = video.context->codec_id == AV_CODEC_ID_FFV1;
     long long picturePackets = 0;
     while (av_read_frame(&format, packet) >= 0) {
-        Decoder* decoder = packet->stream_index == video.stream ? &video
-                           : packet->stream_index == audio.stream ? &audio : nullptr;
+        Decoder* decoder = packet->stream_index == video.stream   ? &video
+                           : packet->stream_index == audio.stream ? &audio
+                                                                  : nullptr;
         if (decoder == &video && standAlonePictures) {
             const long long index = picturePackets++;
             const bool wanted = std::find(keep.begin(), keep.end(), index) != keep.end();
@@ -108,7 +119,8 @@ DecodedVideo decodeVideo(const std::filesystem::path& file, const std::vector<lo
     DecodedVideo out;
     out.keptPictures.resize(keep.size());
     AVFormatContext* format = nullptr;
-    if (avformat_open_input(&format, file.c_str(), nullptr, nullptr) < 0 || avformat_find_stream_info(format, nullptr) < 0) {
+    if (avformat_open_input(&format, file.c_str(), nullptr, nullptr) < 0 ||
+        avformat_find_stream_info(format, nullptr) < 0) {
         out.error = "cannot open " + file.string();
         avformat_close_input(&format);
         return out;

@@ -10,11 +10,11 @@
 namespace testsupport {
 
 struct DecodedVideo {
-    std::string error;  // empty when the file was read to its end
+    std::string error;                   // empty when the file was read to its end
     std::string videoCodec, audioCodec;  // FFmpeg's names ("ffv1", "flac", ...)
     int width = 0, height = 0;
-    double seconds = 0;       // the container's duration
-    long long pictures = 0;   // pictures in the stream (of FFV1, only those kept are decoded)
+    double seconds = 0;      // the container's duration
+    long long pictures = 0;  // pictures in the stream (of FFV1, only those kept are decoded)
     int audioRate = 0, audioChannels = 0;
     // The pictures asked for, in the order asked, as 0xRRGGBB (RGB streams only).
     std::vector<std::vector<std::uint32_t>> keptPictures;
