@@ -27,6 +27,8 @@ constexpr const char* kHelp =
     "                        and FLAC), .webm (VP9 and Opus) or .mp4 (H.264 and AAC); with\n"
     "                        --frames N only its first N passes (exit 0 when written, 1 when it\n"
     "                        failed, 2 when the replay is refused)\n"
+    "  --language ja|en      speak Japanese or English in this run (default: the options\n"
+    "                        screen's choice, else Japanese for a Japanese, C or unset locale)\n"
     "  --help                this text\n";
 
 bool parseCount(std::string_view text, long long& out) {
@@ -76,6 +78,12 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
             }
             out.exportReplay = argv[++i];
             out.exportVideo = argv[++i];
+        } else if (arg == "--language") {
+            if (!value(out.language)) return false;
+            if (out.language != "ja" && out.language != "en") {
+                error = "--language needs ja or en, not '" + out.language + "'";
+                return false;
+            }
         } else if (arg == "--frames") {
             if (!value(text)) return false;
             if (!parseCount(text, out.frames)) {

@@ -17,6 +17,7 @@ struct CommandLine {
     std::string verifyReplay;      // --verify-replay FILE: play a replay headless and check its score
     std::string exportReplay;      // --export-video REPLAY OUT: the replay to make a video of
     std::string exportVideo;       //   and the video file to write (its extension picks the format)
+    std::string language;          // --language ja|en: this run's language (default: settings.ini, else the locale)
     bool showHelp = false;         // --help
 };
 

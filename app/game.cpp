@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "app/language.h"
 #include "app/sound.h"
 #include "platform/draw.h"
 #include "platform/font.h"
@@ -24,8 +25,9 @@ namespace {
 
 // The eleven music titles; each is also its file name under ogg/ (or bgm/).
 constexpr const char* kTrackTitles[kTrackCount] = {
-    "境内に箒の音", "朝露の参道", "凍える手水舎", "人形たちの縁日", "半霊の太刀風", "月影の魔法陣",
-    "星降る拝殿",   "最後の大掃除", "掃き清めた空", "縁側の語らい",   "塵ひとつ残さず",
+    trLater("境内に箒の音"), trLater("朝露の参道"),   trLater("凍える手水舎"),   trLater("人形たちの縁日"),
+    trLater("半霊の太刀風"), trLater("月影の魔法陣"), trLater("星降る拝殿"),     trLater("最後の大掃除"),
+    trLater("掃き清めた空"), trLater("縁側の語らい"), trLater("塵ひとつ残さず"),
 };
 
 // Longest path the replay buffers hold (longer names are refused as naming no replay).
@@ -74,7 +76,7 @@ void CGame::updateNextExtend() {
     nextExtend = INT_MAX;
     if (staffRollStage) return;
     if (difficulty < 0 || difficulty > 4) {
-        fatalError(sjis("不正な難易度です"), kErrorCaption);
+        fatalError(tr("不正な難易度です"), kErrorCaption);
         return;
     }
     constexpr int kMultiplier[5] = {5, 10, 15, 30, 40};
@@ -103,7 +105,7 @@ T pickByDifficulty(const CGame& state, T easy, T normal, T hard, T lunatic, T ex
         case 4: return extra;
     }
     // Only a damaged replay can bring another difficulty.
-    const_cast<CGame&>(state).fatalError(sjis("不正な難易度です"), kErrorCaption);
+    const_cast<CGame&>(state).fatalError(tr("不正な難易度です"), kErrorCaption);
     return T{};
 }
 
@@ -192,8 +194,11 @@ void CGame::freeStageTitle() {
     stageTitleLoaded = false;
 }
 
+std::string trackTitleShown(int track) { return track >= 0 && track < kTrackCount ? tr(kTrackTitles[track]) : ""; }
+
 void CGame::fatalError(const std::string& sjisText, const std::string& sjisCaption) {
-    platform::messageBox(sjisCaption, sjisText);
+    // The shared caption is made before any language is chosen; it is shown in the one in use.
+    platform::messageBox(sjisCaption == kErrorCaption ? tr("Kesmaruエラー") : sjisCaption, sjisText);
     fatalErrorRaised = true;
     releaseEverything();
     platform::requestQuit();

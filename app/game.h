@@ -24,6 +24,7 @@ struct SharedImages {
     int openingCharacter = -1;
     int markerImage = -1;
     int hitImage = -1;
+    int hitMarkImage = -1;  // the optional mark on the player's hit point
     int doorImage = -1;
     int kurvelaBackdrop = -1;
     int bushImage = -1;
@@ -140,6 +141,10 @@ extern CGame* game;
 
 // Caption of every fatal error box: "Kesmaruエラー" in Shift-JIS.
 extern const std::string kErrorCaption;
+
+// A music title as the music room shows it, in the language in use
+// (trackTitles keeps the Japanese ones, which are also the file names).
+std::string trackTitleShown(int track);
 
 // Writes the given UTF-8 literal as the game's Shift-JIS text.
 std::string sjis(const char* utf8);

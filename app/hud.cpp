@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/game.h"
+#include "app/hit_marker.h"
 #include "objects/player.h"
 #include "persist/replay.h"
 #include "platform/draw.h"
@@ -99,8 +100,14 @@ void CGame::buildSidePanel() {
 
 void CGame::drawHud(bool force) {
     const bool draw = drawThisFrame || demoPlay || force;
-    drawQueue.flush(draw);
-    if (!draw) return;
+    // The warning marks wait until the panel and the gauge are drawn: a mark at
+    // the bottom edge would otherwise be hidden under the gauge.
+    drawQueue.flushBelow(draw, LayerAboveGauge);
+    if (!draw) {
+        drawQueue.flushRest(false);
+        return;
+    }
+    drawHitMarker();
     const int age = player ? player->m_age : 0;
     const int gauge = player ? player->m_gauge : 0;
 
@@ -150,6 +157,7 @@ void CGame::drawHud(bool force) {
     const int y = 446 + gaugeSlide;
     platform::drawRectGraph(340 + filled, y, 224 + filled, 32 * full, 140 - filled, 32, images.stateImage, true, false);
     platform::drawRectGraph(340, y, 224, 32 * (full + 1), filled, 32, images.stateImage, true, false);
+    drawQueue.flushRest(true);
 }
 
 void CGame::drawHudAndCount(bool force) {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/game.h"
+#include "app/language.h"
 #include "platform/random.h"
 #include "world/state_probe.h"
 
@@ -55,6 +56,18 @@ void hashPlayCounters(Fnv1a& h) {
     for (bool b : {g.practice, g.staffRollStage, g.specialMode, g.slowMotion, g.updateTick}) h.value(b);
 }
 
+// Every enemy's drawn sprite cell, so a check can see what is on screen without a picture.
+std::string formatEnemyBoxes() {
+    std::string out = "[";
+    for (const SpriteBox& box : ProbeEnemyBoxes()) {
+        char entry[256];
+        std::snprintf(entry, sizeof entry, "%s{\"class\": \"%s\", \"left\": %d, \"top\": %d, \"right\": %d, \"bottom\": %d}",
+                      out.size() > 1 ? ", " : "", box.className.c_str(), box.left, box.top, box.right, box.bottom);
+        out += entry;
+    }
+    return out + "]";
+}
+
 }  // namespace
 
 std::uint64_t WorldStateHash() {
@@ -80,17 +93,18 @@ std::uint64_t SimulationStateHash() {
 std::string FormatReport(const RunReport& run) {
     const CGame& g = *game;
     const WorldProbe world = ProbeWorld();
-    char text[2048];
+    char text[4096];
     std::snprintf(text, sizeof text,
                   "{\"passes\": %lld, \"mode\": %d, \"subState\": %d, \"modeFrame\": %d, \"stage\": %d, "
                   "\"difficulty\": %d, \"score\": %d, \"hiScore\": %d, \"lives\": %d, \"pointItems\": %d, "
                   "\"cleanedCells\": %d, \"cleanableCells\": %d, \"playerAge\": %d, \"playerX\": %.17g, "
-                  "\"playerY\": %.17g, \"gauge\": %d, \"bullets\": %d, \"enemies\": %d, "
-                  "\"stateHash\": \"%016llx\", \"worldHash\": \"%016llx\"%s%s}",
+                  "\"playerY\": %.17g, \"gauge\": %d, \"bullets\": %d, \"enemies\": %d, \"language\": \"%s\", "
+                  "\"stateHash\": \"%016llx\", \"worldHash\": \"%016llx\", \"enemyBoxes\": %s%s%s}",
                   run.passes, g.mode, g.subState, g.modeFrame, g.stage, g.difficulty, g.score, g.hiScore, g.lives,
                   g.pointItems, g.cleanedCells, g.cleanableCells, world.playerAge, world.playerX, world.playerY,
-                  world.gauge, world.bullets, world.enemies, static_cast<unsigned long long>(SimulationStateHash()),
-                  static_cast<unsigned long long>(WorldStateHash()),
+                  world.gauge, world.bullets, world.enemies, languageCode(gameLanguage()),
+                  static_cast<unsigned long long>(SimulationStateHash()),
+                  static_cast<unsigned long long>(WorldStateHash()), formatEnemyBoxes().c_str(),
                   run.extraFields.empty() ? "" : ", ", run.extraFields.c_str());
     return text;
 }

@@ -7,8 +7,10 @@
 #include "app/config.h"
 #include "app/game.h"
 #include "app/input.h"
+#include "app/language.h"
 #include "app/sound.h"
 #include "persist/score_file.h"
+#include "persist/settings.h"
 #include "platform/font.h"
 #include "platform/image.h"
 #include "platform/input.h"
@@ -23,7 +25,7 @@
 namespace {
 
 // Before the game state exists a fatal error only needs its box.
-void showStartError(const char* utf8Text) { platform::messageBox(sjis("Kesmaruエラー"), sjis(utf8Text)); }
+void showStartError(const char* utf8Text) { platform::messageBox(tr("Kesmaruエラー"), tr(utf8Text)); }
 
 // The data folder becomes the working directory and the player folder is
 // made ready; a disc mount is refused. Returns the error text, or nullptr
@@ -33,11 +35,11 @@ const char* enterGameFolder(const CommandLine& options, platform::FolderPlan& pl
     plan = platform::planFolders(platform::factsOfThisRun(options.dataDir));
     if (!platform::settleFolders(plan, playerState)) {
         std::fprintf(stderr, "kesmaru: no game data in %s\n", plan.dataFolder.c_str());
-        return "起動エラー";
+        return trLater("起動エラー");
     }
     switch (platform::mediumOf(platform::dataFolder())) {
-        case platform::MediumKind::Unknown: return "ドライブの種類が判断できません";
-        case platform::MediumKind::OpticalDisc: return "CDドライブから直接起動しないでください";
+        case platform::MediumKind::Unknown: return trLater("ドライブの種類が判断できません");
+        case platform::MediumKind::OpticalDisc: return trLater("CDドライブから直接起動しないでください");
         case platform::MediumKind::Fixed: break;
     }
     return nullptr;
@@ -79,11 +81,21 @@ bool openWindow(const CommandLine& options) {
 // The log names the folder that holds the player's files; a folder that
 // cannot be written is told to the player once the window can show it.
 void logPlayerFolder(const platform::FolderPlan& folders, bool writable) {
-    const std::string shown = platform::utf8ToSjis(folders.playerFolder.empty() ? "(なし)" : folders.playerFolder);
+    const std::string shown = folders.playerFolder.empty() ? tr("(なし)") : platform::utf8ToSjis(folders.playerFolder);
     platform::logLine(sjis("プレイヤーのファイルの保存先: ") + shown + "\n");
     if (writable) return;
-    platform::messageBox(sjis("Kesmaru"), sjis("プレイヤーのファイルを保存するフォルダに書き込めません:\n") + shown +
-                                              sjis("\n設定・スコア・リプレイは保存されません。"));
+    platform::messageBox(sjis("Kesmaru"), tr("プレイヤーのファイルを保存するフォルダに書き込めません:\n") + shown +
+                                              tr("\n設定・スコア・リプレイは保存されません。"));
+}
+
+// --language decides for this run; else the choice kept in settings.ini;
+// else the locale. The log names the language in use.
+void chooseLanguage(const CommandLine& options) {
+    std::optional<Language> chosen = languageFromCode(options.language);
+    if (!chosen) chosen = languageFromCode(settings.language);
+    if (!chosen) chosen = languageForLocale(localeOfThisRun());
+    setGameLanguage(*chosen);
+    platform::logLine(sjis("言語: ") + languageOwnName(gameLanguage()) + " (" + languageCode(gameLanguage()) + ")\n");
 }
 
 void registerFont() {
@@ -105,10 +117,12 @@ StartResult StartGame(const CommandLine& options) {
         return StartResult::Failed;
     }
     const bool playerFilesSaved = playerState == platform::PlayerFolderState::Ready;
+    LoadSettings();
+    chooseLanguage(options);
     if (!LoadConfig()) {
         // mended: a player folder that cannot be written still lets the game play, with nothing saved.
         if (playerFilesSaved) {
-            showStartError("コンフィグファイルの書き込みに失敗しました");
+            showStartError(trLater("コンフィグファイルの書き込みに失敗しました"));
             return StartResult::Failed;
         }
         config = DefaultConfig();

@@ -31,7 +31,7 @@ enum PhantomState : int {
     PhantomBarrage = 2,
     PhantomShooting = 3,
 };
-constexpr double kBarrageX = 240, kBarrageY = 60;
+constexpr double kBarrageX = kPhantomBarrageX, kBarrageY = kPhantomBarrageY;
 constexpr double kFlySpeed = 3;
 constexpr int kBarrageFrames = 600;
 constexpr double kBarrageSpeed = 2;
@@ -77,6 +77,16 @@ void CHanYuurei::Update() {
     ++m_age;
 }
 
+void CHanYuurei::CellLift(double& up, double& down) const {
+    if (m_mode == PhantomDouble) {
+        up = down = 0;
+        return;
+    }
+    const double floating = m_owner ? m_owner->m_height / 3 : 0;
+    up = floating + kBobHeight;
+    down = -(floating - kBobHeight);  // never drawn below its feet
+}
+
 double CHanYuurei::drawnCentreY() const { return CentreY() - m_anim.lift(); }
 
 void CHanYuurei::Follow() {
@@ -88,6 +98,13 @@ void CHanYuurei::Follow() {
     const double r = std::max(std::sqrt(distSq) - 1, kFollowNearest);
     m_x = m_owner->m_x + r * std::cos(a);
     m_y = ownerCy + r * std::sin(a) + m_height / 2;
+    // mended: trailing her at the top edge it floated above the field; it stays
+    // where its whole cell shows (and waits at the edge while she is out).
+    double up = 0, down = 0;
+    CellLift(up, down);
+    const CellBounds inside = CellOnField(up, down);
+    m_x = inside.clampX(m_x);
+    m_y = inside.clampY(m_y);
 }
 
 void CHanYuurei::PhantomAttack() {
@@ -205,13 +222,19 @@ void CHanYuurei::SetMode(int mode) {
     m_state = 0;
     m_stateTimer = 0;
     if (mode != PhantomDouble) return;
+    m_width = 84;
+    m_height = 96;
+    // mended: the double took her shape where the floating phantom's feet were,
+    // often with most of her 96-pixel sprite above the field; it stands where its
+    // whole cell shows, then out of any wall.
+    const CellBounds inside = CellOnField(0, 0);
+    m_x = inside.clampX(m_x);
+    m_y = inside.clampY(m_y);
     m_mapCollision = true;
     stepOutOfWalls();
     m_anim.bind(kZenkiraSheet, LayerCharacters, 0);
     m_dirName = "Front";
     WalkAnim();
-    m_width = 84;
-    m_height = 96;
     reflectorList[1] = this;
     m_vx = m_vy = 0;
     m_shadowIndex = 1;

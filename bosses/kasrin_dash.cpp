@@ -95,7 +95,8 @@ void setUpDash(CKasrinEx& witch, double speed) {
 
 void QueueWarningMark(int x, int y) {
     if (!game) return;
-    AnimPlayer& mark = drawQueue.pushImage(x, y, LayerOverlay, game->images.digitFont, true, kMarkH);
+    // Above the barrier gauge, which covers the bottom edge's right part.
+    AnimPlayer& mark = drawQueue.pushImage(x, y, LayerAboveGauge, game->images.digitFont, true, kMarkH);
     mark.setSourceRect(kMarkX, kMarkY, kMarkW, kMarkH);
 }
 

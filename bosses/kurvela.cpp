@@ -11,7 +11,6 @@
 namespace {
 
 constexpr double kPi = 3.141592653589793;
-constexpr double kField = 480;
 constexpr double kFieldMiddle = 240;
 
 constexpr double kWalkSpeed = 2;
@@ -71,16 +70,9 @@ void CKurvela::Update() {
 // mended: the field's usual bounds let a body's feet go up to y = 16 and its
 // middle to the side edges, so her drifts from the top waypoint hid her above
 // the screen for whole attacks; she now keeps all of her 80 x 75 cell on the
-// field (every waypoint lies inside these bounds, so her walks still arrive).
-int CKurvela::Move(double dx, double dy) {
-    // Only a step that would leave the bounds is shortened; others stay exact.
-    const double left = m_width / 2.0, right = kField - m_width / 2.0, top = m_height;
-    if (m_x + dx < left) dx = left - m_x;
-    else if (m_x + dx > right) dx = right - m_x;
-    if (m_y + dy < top) dy = top - m_y;
-    else if (m_y + dy > kField) dy = kField - m_y;
-    return CEnemy::Move(dx, dy);
-}
+// field, her bob included (every waypoint lies inside these bounds, so her
+// walks still arrive).
+int CKurvela::Move(double dx, double dy) { return MoveCellOnField(dx, dy, kBobHeight, kBobHeight); }
 
 double CKurvela::angleToPlayer() { return player ? AngleTo(*player) : 0; }
 

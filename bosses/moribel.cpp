@@ -114,6 +114,13 @@ void CMoribel::Draw() {
     CEnemy::Draw();
 }
 
+// mended: the field's usual bounds let her feet go up to y = 16 with a 75-px
+// sprite, so her drifts to the top (rests, spirals, the edge rain, the dashes
+// of the laser rings) hid her head above the field in a large part of every
+// fight. Her whole cell now stays on the field, her bob included; the walk to
+// the top ends inside these bounds, so it still arrives.
+int CMoribel::Move(double dx, double dy) { return MoveCellOnField(dx, dy, kBobHeight, kBobHeight); }
+
 double CMoribel::GlowScale() const { return std::clamp(m_glow / 255.0, 0.0, kGlowMaxScale); }
 
 void CMoribel::enter(int state) {

@@ -46,6 +46,8 @@ public:
     // At (x, y) on her sheet, facing front, at rest; the stage text is not used.
     void Place(int x, int y, const std::string& extra) override;
     void HashState(const StateSink& sink) const override;
+    // The base move, held so that her whole cell stays on the field as she bobs.
+    int Move(double dx, double dy) override;
 
     // A direction for a drift: one with an upward part when upward is set and her centre is in
     // the lower half of the field, else any direction. One draw either way.

@@ -24,6 +24,10 @@ class CZenkira;
 
 constexpr int kZenkiraSheet = 28;  // "./img/zenkira/zenkira23", 84 x 96; also the double's
 constexpr int kPhantomSheet = 29;  // "./img/zenkira/yurei1", 40 x 60
+// Where the phantom's feet stop for its barrage. mended: the point was (240, 60),
+// which left two thirds of the floating phantom above the field; now its highest
+// bob (a third of her height and 10) still shows its whole 60-pixel cell.
+constexpr double kPhantomBarrageX = 240, kPhantomBarrageY = 60 + 96 / 3 + 10;
 
 // States of ZenkiraAI (also her attack numbers in the picker).
 enum ZenkiraState : int {
@@ -79,6 +83,10 @@ public:
     void WalkAnim();
     // Turns toward the player, standing.
     void FacePlayer();
+    // The base move; while she keeps to the field, held so that her whole cell stays on it.
+    int Move(double dx, double dy) override;
+    // How far above (up) and below (down) its feet the sprite may be drawn: 0 for her and the double.
+    virtual void CellLift(double& up, double& down) const { up = down = 0; }
 
     const CGameObject& ReflectorBody() const override { return *this; }
     int ContactRadius() const override { return m_slashRadius; }
@@ -123,6 +131,8 @@ public:
     void Attach(CZenkira& owner);
     // Raises the mode (never lowers it); at PhantomDouble it takes her shape.
     void SetMode(int mode);
+    // Until it is her double it floats a third of her height up, bobbing 10 pixels.
+    void CellLift(double& up, double& down) const override;
 
     void HashState(const StateSink& sink) const override;
 

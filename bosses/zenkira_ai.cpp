@@ -34,7 +34,7 @@ constexpr int kCrowdedGround = 40;  // more sweepable bullets than this make the
 // The walk to an edge.
 constexpr int kEdgeWait = 60;       // she stands this long first
 constexpr int kEdgeGiveUp = 120;    // and wanders again if the walk takes longer
-constexpr double kEdgeLeft = 40, kEdgeRight = 440;
+constexpr double kEdgeLeft = 40, kEdgeRight = 440;  // moved inside her cell's bounds where they lie outside
 constexpr double kEdgeSpeed = 4;
 constexpr double kBulletBand = 50;  // bullets this near the player's height are counted...
 constexpr int kQuickDrawCrowd = 15; // ...and more than this many bring the QuickDraw
@@ -97,6 +97,18 @@ int CZenkiraBase::ZenkiraAI() {
     if (result != kMoveOn) return result;
     Move(m_vx, m_vy);
     return ZenkiraFrameDone;
+}
+
+// mended: the field's usual bounds let her feet go up to y = 16 and her middle
+// to 21 pixels from a side with a 84 x 96 sprite, so her wandering and her
+// walks to the player's height hid her head above the field. While she keeps
+// to the field her whole cell stays on it; her dashes out of the field turn
+// that off as before.
+int CZenkiraBase::Move(double dx, double dy) {
+    if (!m_clampToField) return CEnemy::Move(dx, dy);
+    double up = 0, down = 0;
+    CellLift(up, down);
+    return MoveCellOnField(dx, dy, up, down);
 }
 
 // --- Facing ---
@@ -168,7 +180,8 @@ int CZenkiraBase::wander() {
 int CZenkiraBase::walkToEdge() {
     const int t = ++m_stateTimer;
     if (t == kEdgeWait) {
-        m_targetX = m_x >= kMiddle ? kEdgeRight : kEdgeLeft;
+        // The edge point her cell reaches, so that the walk arrives.
+        m_targetX = CellOnField(0, 0).clampX(m_x >= kMiddle ? kEdgeRight : kEdgeLeft);
         m_targetY = player ? player->CentreY() : kMiddle;
         const double a = AngleToPoint(m_targetX, m_targetY);
         m_vx = kEdgeSpeed * std::cos(a);
@@ -292,7 +305,8 @@ void CZenkiraBase::dashBackIn() {
     m_vx = m_targetX - m_x;
     m_vy = m_targetY - CentreY();
     FaceByVelocity(m_vx, m_vy, false, "QuickDraw3");
-    if (m_state == ZenkiraPairDash && player) m_x = player->m_x + (IsRealZenkira() ? -kPairOffset : kPairOffset);
+    if (m_state == ZenkiraPairDash && player)
+        m_x = CellOnField(0, 0).clampX(player->m_x + (IsRealZenkira() ? -kPairOffset : kPairOffset));
     m_state = ZenkiraCutAfterReturn;
     m_stateTimer = 0;
     if (IsRealZenkira()) requestSound(SeDash);
@@ -311,8 +325,10 @@ int CZenkiraBase::outAndBack() {
         SlowMotionOn();
     } else if (t == length - game->byDifficulty4(10, 8, 5, 2) && m_state == ZenkiraOutAndBack) {
         // She lines up with the player outside the field (on Easy this frame is the one above, so she does not).
-        if (player && (m_x < 0 || m_x > kField)) m_y = player->CentreY() + m_height / 2;
-        if (player && (m_y < 0 || m_y > kField)) m_x = player->m_x;
+        // The line is one her cell fits on, so that the cut after the dash back is all on the field.
+        const CellBounds inside = CellOnField(0, 0);
+        if (player && (m_x < 0 || m_x > kField)) m_y = inside.clampY(player->CentreY() + m_height / 2);
+        if (player && (m_y < 0 || m_y > kField)) m_x = inside.clampX(player->m_x);
     } else if (t == length) {
         if (IsRealZenkira()) game->bossEntering = this;
         SlowMotionOff();

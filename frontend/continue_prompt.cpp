@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/game.h"
+#include "app/language.h"
 #include "app/input.h"
 #include "app/sound.h"
 #include "frontend/menu.h"
@@ -53,10 +54,10 @@ void drawCentered(int y, bool selected, const std::string& sjisText) {
 
 void drawQuestion() {
     char question[96];
-    std::snprintf(question, sizeof question, sjis("コンティニューしますか？ あと%2d回").c_str(), game->continuesLeft());
+    std::snprintf(question, sizeof question, tr("コンティニューしますか？ あと%2d回").c_str(), game->continuesLeft());
     drawCentered(200, false, question);
-    drawCentered(240, continueCursor == frontend::AnswerYes, sjis("はい"));
-    drawCentered(260, continueCursor == frontend::AnswerNo, sjis("いいえ"));
+    drawCentered(240, continueCursor == frontend::AnswerYes, tr("はい"));
+    drawCentered(260, continueCursor == frontend::AnswerNo, tr("いいえ"));
 }
 
 // The screen darkens after "いいえ"; the run ends once it is dark enough.

@@ -1,14 +1,15 @@
 #include "frontend/difficulty_rules.h"
 
+#include "frontend/extras_entries.h"
+
 namespace frontend {
 
-namespace {
-constexpr int kExtraPracticeUnlock = 7;
-constexpr int kStaffRollPracticeUnlock = 6;
-}  // namespace
-
+// mended: the practice options came one unlock before the extras entries that
+// announce them (the staff roll at a count of 6, Extra at 7, while the entries
+// open at 7 and 8), so practice offered the staff roll while its entry still
+// said "survive the peaceful staff roll". They now open with their entries.
 int offeredDifficultyCount(bool practice, int unlockCount) {
-    return (practice && unlockCount >= kExtraPracticeUnlock) ? 5 : 4;
+    return (practice && isUnlocked(kExtraPracticeEntry, unlockCount)) ? 5 : 4;
 }
 
 int initialDifficultyCursor(int storedLastDifficulty, int entryCount) {
@@ -17,7 +18,7 @@ int initialDifficultyCursor(int storedLastDifficulty, int entryCount) {
 }
 
 int practiceLineCount(int unlockCount) {
-    return unlockCount >= kStaffRollPracticeUnlock ? kPracticeStageLines + 1 : kPracticeStageLines;
+    return isUnlocked(kStaffRollPracticeEntry, unlockCount) ? kPracticeStageLines + 1 : kPracticeStageLines;
 }
 
 int selectableStageLines(int cappedProgress, int lineCount) {

@@ -6,6 +6,7 @@
 
 #include "app/config.h"
 #include "app/game.h"
+#include "app/language.h"
 #include "app/input.h"
 #include "app/sound.h"
 #include "frontend/difficulty_rules.h"
@@ -24,11 +25,11 @@ struct DifficultyText {
 };
 
 constexpr DifficultyText kDifficultyTexts[5] = {
-    {"簡単", "アクションゲームが苦手な人向け"},
-    {"普通", "それなりにゲームをする人向け"},
-    {"困難", "腕に覚えのある人向け"},
-    {"狂気", "成分調整放棄"},
-    {"普通", "私は普通だぜ？"},
+    {trLater("簡単"), trLater("アクションゲームが苦手な人向け")},
+    {trLater("普通"), trLater("それなりにゲームをする人向け")},
+    {trLater("困難"), trLater("腕に覚えのある人向け")},
+    {trLater("狂気"), trLater("成分調整放棄")},
+    {trLater("普通"), trLater("私は普通だぜ？")},
 };
 
 enum StageList : int { ListClosed = 0, ListOpen = 1 };
@@ -62,9 +63,9 @@ Offer currentOffer() {
 
 void drawEntry(int entry, int y) {
     const platform::Color colour = frontend::lineColour(entry == screen.difficultyCursor, frontend::kGrey);
-    platform::drawString(200, y + 90, sjis(kDifficultyTexts[entry].name), colour, game->fontLarge);
+    platform::drawString(200, y + 90, tr(kDifficultyTexts[entry].name), colour, game->fontLarge);
     platform::drawString(260, y + 100, game->difficultyNames[entry], colour, frontend::kDefaultFont);
-    platform::drawString(280, y + 120, sjis(kDifficultyTexts[entry].description), colour, game->fontSmall);
+    platform::drawString(280, y + 120, tr(kDifficultyTexts[entry].description), colour, game->fontSmall);
 }
 
 void drawEntries(const Offer& offer) {

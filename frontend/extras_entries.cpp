@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/game.h"
+#include "app/language.h"
 #include "frontend/menu.h"
 
 namespace frontend {
@@ -21,25 +22,25 @@ struct EntrySource {
 };
 
 constexpr EntrySource kEntrySources[kExtrasEntryCount] = {
-    {"タイトルグラフィック閲覧", "タイトル画像を閲覧できます", "無し", 0, "./img/title.png"},
-    {"エンディング共通グラフィック閲覧", "エンディング共通画像を閲覧できます",
-     "Kurvelaステージをクリアする（コンティニュー可）", 0, "./img/face/ED01.png"},
-    {"バッドエンディンググラフィック閲覧", "バッドエンド画像を閲覧できます",
-     "Kurvelaステージをクリアする（コンティニュー可）", 0, "./img/face/ED_BAD02.png"},
-    {"グッドエンディンググラフィック閲覧", "グッドエンド画像を閲覧できます", "Extraを出現させる", 0,
+    {trLater("タイトルグラフィック閲覧"), trLater("タイトル画像を閲覧できます"), trLater("無し"), 0, "./img/title.png"},
+    {trLater("エンディング共通グラフィック閲覧"), trLater("エンディング共通画像を閲覧できます"),
+     trLater("Kurvelaステージをクリアする（コンティニュー可）"), 0, "./img/face/ED01.png"},
+    {trLater("バッドエンディンググラフィック閲覧"), trLater("バッドエンド画像を閲覧できます"),
+     trLater("Kurvelaステージをクリアする（コンティニュー可）"), 0, "./img/face/ED_BAD02.png"},
+    {trLater("グッドエンディンググラフィック閲覧"), trLater("グッドエンド画像を閲覧できます"), trLater("Extraを出現させる"), 0,
      "./img/face/ED_GOOD01.png"},
-    {"平和なお掃除", "敵の出現しない神社を掃除できます", "Extra１面をクリアする（コンティニュー可）", 0, ""},
-    {"平和なスタッフロール", "敵の出現しないスタッフロールを再生します",
-     "LunaticZenkiraステージをクリアする（コンティニュー可）", 1, ""},
-    {"スタッフロールのプラクティス",
-     "Practiceでスタッフロールの練習ができるようになります\n（グッドエンドを見た難易度のみ選択可能）",
-     "『平和なスタッフロール』を生き延びる", -1, ""},
-    {"エキストラのプラクティス", "PracticeでExtraの練習ができるようになります",
-     "ExtraPeluneステージをクリアする（コンティニュー可）", -1, ""},
-    {"Ranjou\"掃除機\"", "Extraラスボスと対戦できます", "ExtraKurvelaステージをクリアする（コンティニュー可）", 2,
+    {trLater("平和なお掃除"), trLater("敵の出現しない神社を掃除できます"), trLater("Extra１面をクリアする（コンティニュー可）"), 0, ""},
+    {trLater("平和なスタッフロール"), trLater("敵の出現しないスタッフロールを再生します"),
+     trLater("LunaticZenkiraステージをクリアする（コンティニュー可）"), 1, ""},
+    {trLater("スタッフロールのプラクティス"),
+     trLater("Practiceでスタッフロールの練習ができるようになります\n（グッドエンドを見た難易度のみ選択可能）"),
+     trLater("『平和なスタッフロール』を生き延びる"), -1, ""},
+    {trLater("エキストラのプラクティス"), trLater("PracticeでExtraの練習ができるようになります"),
+     trLater("ExtraPeluneステージをクリアする（コンティニュー可）"), -1, ""},
+    {trLater("Ranjou\"掃除機\""), trLater("Extraラスボスと対戦できます"), trLater("ExtraKurvelaステージをクリアする（コンティニュー可）"), 2,
      ""},
-    {"Ranjou\"洗濯機\"", "オリジナルボスと対戦できます", "『Ranjou\"掃除機\"』で90%以上掃除する", 3, ""},
-    {"洗濯機と掃除機", "死ぬがよい。", "『Ranjou\"洗濯機\"』で90%以上掃除する", 4, ""},
+    {trLater("Ranjou\"洗濯機\""), trLater("オリジナルボスと対戦できます"), trLater("『Ranjou\"掃除機\"』で90%以上掃除する"), 3, ""},
+    {trLater("洗濯機と掃除機"), trLater("死ぬがよい。"), trLater("『Ranjou\"洗濯機\"』で90%以上掃除する"), 4, ""},
 };
 
 constexpr platform::Color kLockedCursor = platform::makeColor(160, 160, 0);
@@ -58,7 +59,7 @@ constexpr int kFastestBase = INT_MAX;
 std::vector<ExtrasEntry> buildTable() {
     std::vector<ExtrasEntry> table;
     for (const EntrySource& source : kEntrySources)
-        table.push_back({sjis(source.name), sjis(source.description), sjis(source.condition), source.specialStage,
+        table.push_back({tr(source.name), tr(source.description), tr(source.condition), source.specialStage,
                          source.picture});
     return table;
 }
@@ -72,12 +73,12 @@ std::string formatted(const char* pattern, int value) {
 std::string seconds(double frames) {
     char text[64];
     std::snprintf(text, sizeof text, "%11.3f", frames / 60.0);
-    return text + sjis("秒");
+    return text + tr("秒");
 }
 
 // Where the first locked entry's condition may be read, the ones after it stay hidden.
 std::string conditionText(int cursor, int unlockCount) {
-    if (cursor > unlockCount) return sjis("？？？？？？？？？？");
+    if (cursor > unlockCount) return tr("？？？？？？？？？？");
     return extrasEntry(cursor).condition;
 }
 
@@ -93,7 +94,7 @@ void addDescription(std::vector<ScreenText>& panel, const ExtrasEntry& entry, in
 
 void addLabelled(std::vector<ScreenText>& panel, int labelX, int valueX, int y, const char* label,
                  const std::string& value) {
-    panel.push_back({labelX, y, sjis(label), kWhite});
+    panel.push_back({labelX, y, tr(label), kWhite});
     panel.push_back({valueX, y, value, kWhite});
 }
 
@@ -105,16 +106,16 @@ void addRecordLine(std::vector<ScreenText>& panel, int stage, const SpecialStand
         case 0: {
             const int stored = records[Fastest0];
             // mended: only a positive record is a time; anything else (none, or damaged) shows the dashes.
-            const std::string time = stored > 0 ? seconds(double(kFastestBase - stored)) : "-------.---" + sjis("秒");
-            addLabelled(panel, kLabelX, kValueX, y, "最速タイム:", time);
+            const std::string time = stored > 0 ? seconds(double(kFastestBase - stored)) : "-------.---" + tr("秒");
+            addLabelled(panel, kLabelX, kValueX, y, trLater("最速タイム:"), time);
             break;
         }
-        case 2: addLabelled(panel, kLabelX, kValueX, y, "最高清掃率:", rate(records[CleanRate2])); break;
+        case 2: addLabelled(panel, kLabelX, kValueX, y, trLater("最高清掃率:"), rate(records[CleanRate2])); break;
         case 3:
         case 4: {
             const bool third = stage == 3;
-            addLabelled(panel, kLabelX, kValueX, y, "最高清掃率:", rate(records[third ? CleanRate3 : CleanRate4]));
-            addLabelled(panel, kSecondLabelX, kSecondValueX, y, "最長生存時間:",
+            addLabelled(panel, kLabelX, kValueX, y, trLater("最高清掃率:"), rate(records[third ? CleanRate3 : CleanRate4]));
+            addLabelled(panel, kSecondLabelX, kSecondValueX, y, trLater("最長生存時間:"),
                         seconds(records[third ? Survival3 : Survival4]));
             break;
         }
@@ -125,7 +126,13 @@ void addRecordLine(std::vector<ScreenText>& panel, int stage, const SpecialStand
 }  // namespace
 
 const ExtrasEntry& extrasEntry(int index) {
-    static const std::vector<ExtrasEntry> table = buildTable();
+    // Built again when the options screen has switched the language.
+    static std::vector<ExtrasEntry> table;
+    static Language builtFor = Language::Japanese;
+    if (table.empty() || builtFor != gameLanguage()) {
+        table = buildTable();
+        builtFor = gameLanguage();
+    }
     return table[std::size_t(std::clamp(index, 0, kExtrasEntryCount - 1))];
 }
 
@@ -140,7 +147,7 @@ bool isUnlocked(int index, int unlockCount) { return index < unlockCount; }
 ScreenText extrasListLine(int index, int cursor, int unlockCount) {
     const bool selected = index == cursor;
     const int y = kListTop + kListPitch * index;
-    if (!isUnlocked(index, unlockCount)) return {kListX, y, sjis("？？？？？？"), selected ? kLockedCursor : kGrey};
+    if (!isUnlocked(index, unlockCount)) return {kListX, y, tr("？？？？？？"), selected ? kLockedCursor : kGrey};
     const ExtrasEntry& entry = extrasEntry(index);
     // The practice options only announce themselves: they are greyed, not chosen.
     const platform::Color plain = entry.specialStage < 0 ? kGrey : kWhite;
@@ -149,9 +156,9 @@ ScreenText extrasListLine(int index, int cursor, int unlockCount) {
 
 std::vector<ScreenText> extrasPanel(int cursor, int unlockCount, const SpecialStandings& standings) {
     std::vector<ScreenText> panel;
-    panel.push_back({kListX, kConditionY, sjis("出現条件：") + conditionText(cursor, unlockCount), kWhite});
+    panel.push_back({kListX, kConditionY, tr("出現条件：") + conditionText(cursor, unlockCount), kWhite});
     if (!isUnlocked(cursor, unlockCount)) {
-        panel.push_back({kLabelX, kPanelTop, sjis("？？？？？？？？？？"), kWhite});
+        panel.push_back({kLabelX, kPanelTop, tr("？？？？？？？？？？"), kWhite});
         return panel;
     }
     const ExtrasEntry& entry = extrasEntry(cursor);

@@ -13,6 +13,9 @@ namespace frontend {
 
 constexpr int kExtrasEntryCount = 11;
 constexpr int kSpecialStageCount = 5;
+// The two entries that announce practice options of the difficulty screen.
+constexpr int kStaffRollPracticeEntry = 6;  // "survive the peaceful staff roll"
+constexpr int kExtraPracticeEntry = 7;      // "clear Extra's Pelune stage"
 
 // One reward. Texts are Shift-JIS; the description holds one or two lines
 // split at '\n'.

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/game.h"
+#include "app/language.h"
 #include "app/input.h"
 #include "app/sound.h"
 #include "frontend/menu.h"
@@ -18,8 +19,15 @@ namespace {
 // file is a fatal error; false then.
 bool LoadTrackComment(frontend::TrackComment& comment, int index) {
     const int key = frontend::commentKeyFor(index, index <= 10 && IsMusicHeard(index));
+    const std::string translated = localizedPath(frontend::kCommentFile);
+    if (translated != frontend::kCommentFile) {
+        // An English comment is shown when it has any line; else the Japanese one is.
+        const bool read = frontend::readTrackComment(translated, key, comment);
+        if (read && comment != frontend::TrackComment{}) return true;
+        noteLanguageFallback(translated, read ? "no comment for key " + std::to_string(key) : "missing");
+    }
     if (frontend::readTrackComment(frontend::kCommentFile, key, comment)) return true;
-    game->fatalError(sjis("コメントファイルが読み込めません"), kErrorCaption);
+    game->fatalError(tr("コメントファイルが読み込めません"), kErrorCaption);
     return false;
 }
 
@@ -41,12 +49,12 @@ bool openRoom() {
 }
 
 void drawTrackLines() {
-    const std::string format = sjis("%02d：%s");
-    const std::string unknown = sjis("？？？");
+    const std::string format = tr("%02d：%s");
+    const std::string unknown = tr("？？？");
     for (int track = 0; track < kTrackCount; ++track) {
         char text[256];
         std::snprintf(text, sizeof text, format.c_str(), track + 1,
-                      (screen.heard[track] ? game->trackTitles[track] : unknown).c_str());
+                      (screen.heard[track] ? trackTitleShown(track) : unknown).c_str());
         platform::drawString(50, 80 + 20 * track, text, frontend::lineColour(track == screen.cursor),
                              frontend::kDefaultFont);
     }

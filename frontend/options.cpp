@@ -1,28 +1,39 @@
-// The options screen: music and effect volumes, and the joypad buttons for
-// decide, bomb and pause. Everything is written to config.ini on leaving.
+// The options screen: music and effect volumes, the joypad buttons for
+// decide, bomb and pause, the language and the hit-area marker. The volumes
+// and buttons are written to config.ini on leaving; the language and the
+// marker switch at once and are kept in settings.ini.
 #include <cstdio>
 
 #include "app/config.h"
 #include "app/game.h"
+#include "app/language.h"
 #include "app/input.h"
 #include "app/sound.h"
 #include "frontend/menu.h"
 #include "frontend/options_rules.h"
 #include "frontend/screens.h"
+#include "persist/settings.h"
 #include "platform/font.h"
 #include "platform/input.h"
 
 namespace {
 
-enum OptionLine : int { MusicVolume, EffectVolume, DecideButton, BombButton, PauseButton, ExitLine, kLineCount };
+enum OptionLine : int {
+    MusicVolume, EffectVolume, DecideButton, BombButton, PauseButton, LanguageLine, HitMarkLine, ExitLine,
+    kLineCount
+};
+
+constexpr int kSaveFailureFrames = 180;  // how long "could not be saved" stays up
 
 struct Screen {
     int cursor = 0;
     int repeat = 0;
+    int saveFailureFrames = 0;  // counts down while the failed save is told
 };
 Screen screen;
 
-constexpr const char* kButtonLabels[3] = {"掃除/決定ボタン", "ボム/キャンセルボタン", "一時停止ボタン"};
+constexpr const char* kButtonLabels[3] = {trLater("掃除/決定ボタン"), trLater("ボム/キャンセルボタン"), trLater("一時停止ボタン")};
+constexpr const char* kHitMarkLabels[2] = {"Hit mark  OFF", "Hit mark  ON"};
 
 int lineY(int line) { return 80 + 40 * line; }
 
@@ -37,11 +48,26 @@ void drawLines() {
     std::snprintf(text, sizeof text, "Se  Vol. %3d%%", config.seVolume * 5);
     drawLine(EffectVolume, text);
     for (int i = 0; i < 3; ++i) {
-        drawLine(DecideButton + i, sjis(kButtonLabels[i]));
+        drawLine(DecideButton + i, tr(kButtonLabels[i]));
         std::snprintf(text, sizeof text, "%02d", config.padButtons[i]);
         drawLine(DecideButton + i, text, 250);
     }
+    drawLine(LanguageLine, tr("言語/Language"));
+    drawLine(LanguageLine, languageOwnName(gameLanguage()), 250);
+    drawLine(HitMarkLine, kHitMarkLabels[settings.hitAreaMarker ? 1 : 0]);
     drawLine(ExitLine, "Exit");
+    if (screen.saveFailureFrames > 0)
+        platform::drawString(50, lineY(kLineCount), tr("設定を保存できませんでした"), frontend::kWhite, frontend::kDefaultFont);
+}
+
+// Decide, Left or Right on the language line: the other language, at once,
+// remembered in settings.ini; a failed write is told on the screen.
+void switchLanguage(std::uint32_t pressed) {
+    if (screen.cursor != LanguageLine || !(pressed & (BtnDecide | BtnLeft | BtnRight))) return;
+    setGameLanguage(gameLanguage() == Language::Japanese ? Language::English : Language::Japanese);
+    settings.language = languageCode(gameLanguage());
+    screen.saveFailureFrames = SaveSettings() ? 0 : kSaveFailureFrames;
+    requestSound(SeDecide);
 }
 
 bool wantsToLeave(std::uint32_t pressed) {
@@ -74,6 +100,15 @@ void adjustVolumes(std::uint32_t held) {
     }
 }
 
+// Decide, Left or Right on its line turns the marker on or off, at once,
+// remembered in settings.ini; a failed write is told on the screen.
+void toggleHitMarker(std::uint32_t pressed) {
+    if (screen.cursor != HitMarkLine || !(pressed & (BtnDecide | BtnLeft | BtnRight))) return;
+    settings.hitAreaMarker = !settings.hitAreaMarker;
+    screen.saveFailureFrames = SaveSettings() ? 0 : kSaveFailureFrames;
+    requestSound(SeDecide);
+}
+
 void assignPressedPadButton() {
     const int line = screen.cursor - DecideButton;
     if (line < 0 || line > 2) return;
@@ -95,6 +130,9 @@ bool OptionsHandler() {
     if (MenuCursorUpDown(screen.cursor, pressed, kLineCount, 0)) requestSound(SeCursor);
     adjustVolumes(input->held());
     assignPressedPadButton();
+    switchLanguage(pressed);
+    toggleHitMarker(pressed);
+    if (screen.saveFailureFrames > 0) --screen.saveFailureFrames;
     ++game->modeFrame;
     return false;
 }

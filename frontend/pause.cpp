@@ -3,6 +3,7 @@
 #include "frontend/pause.h"
 
 #include "app/game.h"
+#include "app/language.h"
 #include "app/input.h"
 #include "app/sound.h"
 #include "frontend/menu.h"
@@ -93,29 +94,29 @@ using frontend::PauseCommand;
 using frontend::PauseScreen;
 
 constexpr int kTitleY = 200;
-constexpr const char* kItemTexts[frontend::kPauseItemCount] = {"再開", "初めから", "タイトルへ戻る"};
+constexpr const char* kItemTexts[frontend::kPauseItemCount] = {trLater("再開"), trLater("初めから"), trLater("タイトルへ戻る")};
 
 frontend::PauseState pause;
 
 void drawCentered(int y, bool selected, const char* utf8) {
-    DrawTextCentered(y, frontend::lineColour(selected), true, "%s", sjis(utf8).c_str());
+    DrawTextCentered(y, frontend::lineColour(selected), true, "%s", tr(utf8).c_str());
 }
 
 // "はい" above "いいえ".
 void drawYesNo(const char* question) {
     drawCentered(kTitleY, false, question);
-    drawCentered(240, pause.yesNo == frontend::AnswerYes, "はい");
-    drawCentered(260, pause.yesNo == frontend::AnswerNo, "いいえ");
+    drawCentered(240, pause.yesNo == frontend::AnswerYes, trLater("はい"));
+    drawCentered(260, pause.yesNo == frontend::AnswerNo, trLater("いいえ"));
 }
 
 void drawScreen(PauseScreen screen) {
     platform::setDrawBlendMode(platform::BlendMode::None, 255);
     platform::drawGraph(0, 0, game->pauseBackdrop, false);
     switch (screen) {
-        case PauseScreen::Confirmation: drawYesNo("よろしいですか？"); break;
-        case PauseScreen::ReplayQuit: drawYesNo("終了しますか？"); break;
+        case PauseScreen::Confirmation: drawYesNo(trLater("よろしいですか？")); break;
+        case PauseScreen::ReplayQuit: drawYesNo(trLater("終了しますか？")); break;
         case PauseScreen::Menu:
-            drawCentered(kTitleY, false, "ポーズ中");
+            drawCentered(kTitleY, false, trLater("ポーズ中"));
             for (int i = 0; i < frontend::kPauseItemCount; ++i) drawCentered(240 + 20 * i, i == pause.cursor, kItemTexts[i]);
             break;
     }

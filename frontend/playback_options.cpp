@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/game.h"
+#include "app/language.h"
 #include "app/input.h"
 #include "app/sound.h"
 #include "frontend/menu.h"
@@ -69,19 +70,19 @@ std::string formatReplayInfo(const ReplayHeader& header, const ReplayTrailer& tr
 std::string BuildReplayInfo(const std::string& fileName) {
     const auto bytes = platform::readFile(ReplayPath(fileName));
     if (!bytes) {
-        game->fatalError(sjis("リプレイファイルのオープンに失敗しました"), kErrorCaption);
+        game->fatalError(tr("リプレイファイルのオープンに失敗しました"), kErrorCaption);
         return {};
     }
     ReplayHeader header;
     ReplayTrailer trailer;
     if (replay_format::checkVersion(bytes->data(), bytes->size(), game->version) != replay_format::ReadError::None ||
         !replay_format::decodeHeaderAndTrailer(bytes->data(), bytes->size(), header, trailer)) {
-        game->fatalError(sjis("リプレイファイルのバージョンが違います"), kErrorCaption);
+        game->fatalError(tr("リプレイファイルのバージョンが違います"), kErrorCaption);
         return {};
     }
     std::vector<ReplayStageSummary> stages;
     if (!readStageSummaries(*bytes, trailer.stageCount, stages)) {
-        game->fatalError(sjis("リプレイファイル情報抽出失敗"), kErrorCaption);
+        game->fatalError(tr("リプレイファイル情報抽出失敗"), kErrorCaption);
         return {};
     }
     return formatReplayInfo(header, trailer, stages);
@@ -146,10 +147,10 @@ void draw(int lineOnPage) {
     const bool choosingSpeed = game->subState == ChooseSpeed;
     const platform::Color normal = frontend::lineColour(choosingSpeed && options.speedChoice == NormalSpeed);
     const platform::Color slowdown = frontend::lineColour(choosingSpeed && options.speedChoice == ReproduceSlowdown);
-    platform::drawString(400, 180, sjis("通常モード"), normal, frontend::kDefaultFont);
-    platform::drawString(400, 200, sjis("普通に再生します"), normal, game->fontSmall);
-    platform::drawString(400, 250, sjis("処理落ち再現モード"), slowdown, frontend::kDefaultFont);
-    platform::drawString(400, 270, sjis("記録時の処理落ち状態を再現します"), slowdown, game->fontSmall);
+    platform::drawString(400, 180, tr("通常モード"), normal, frontend::kDefaultFont);
+    platform::drawString(400, 200, tr("普通に再生します"), normal, game->fontSmall);
+    platform::drawString(400, 250, tr("処理落ち再現モード"), slowdown, frontend::kDefaultFont);
+    platform::drawString(400, 270, tr("記録時の処理落ち状態を再現します"), slowdown, game->fontSmall);
 }
 
 void backToList() {

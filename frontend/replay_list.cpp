@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/game.h"
+#include "app/language.h"
 #include "app/input.h"
 #include "app/sound.h"
 #include "frontend/menu.h"
@@ -115,7 +116,7 @@ void drawPage() {
     platform::drawString(490, 20, pageText, frontend::kWhite, frontend::kDefaultFont);
     if (!game->livePlay) {
         char sortText[96];
-        std::snprintf(sortText, sizeof sortText, sjis("%sでソート（Startで変更）").c_str(),
+        std::snprintf(sortText, sizeof sortText, tr("%sでソート（Startで変更）").c_str(),
                       frontend::sortOrderLabel(sortOrder).c_str());
         platform::drawString(20, 20, sortText, frontend::kWhite, frontend::kDefaultFont);
     }
@@ -160,7 +161,7 @@ void readButtons() {
 }
 
 void runEmptyList() {
-    DrawTextCentered(230, frontend::kWhite, false, "%s", sjis("リプレイファイルがありません").c_str());
+    DrawTextCentered(230, frontend::kWhite, false, "%s", tr("リプレイファイルがありません").c_str());
     if (input->pressed() & (BtnDecide | BtnBomb)) game->changeMode(GameMode::Title, true);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/game.h"
+#include "app/language.h"
 #include "frontend/replay_list_entry.h"
 #include "platform/file.h"
 
@@ -20,8 +21,9 @@ void BuildListLine(ReplayListEntry& entry) {
 }
 
 std::string sortOrderLabel(int sortOrder) {
-    static const char* const kLabels[kSortOrderCount] = {"ファイル名", "難易度", "記録者", "記録時間"};
-    return sjis(kLabels[std::clamp(sortOrder, 0, kSortOrderCount - 1)]);
+    static const char* const kLabels[kSortOrderCount] = {trLater("ファイル名"), trLater("難易度"), trLater("記録者"),
+                                                         trLater("記録時間")};
+    return tr(kLabels[std::clamp(sortOrder, 0, kSortOrderCount - 1)]);
 }
 
 }  // namespace frontend

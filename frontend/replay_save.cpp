@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/game.h"
+#include "app/language.h"
 #include "app/input.h"
 #include "app/sound.h"
 #include "frontend/menu.h"
@@ -38,12 +39,12 @@ namespace {
 int cursor = frontend::SaveYes;
 
 void drawQuestion() {
-    DrawTextCentered(180, frontend::kWhite, false, "%s", sjis("リプレイを保存しますか？").c_str());
+    DrawTextCentered(180, frontend::kWhite, false, "%s", tr("リプレイを保存しますか？").c_str());
     // The spaces put the two answers side by side on one row.
     DrawTextCentered(240, frontend::lineColour(cursor == frontend::SaveYes), false, "%s",
-                     sjis("はい               ").c_str());
+                     tr("はい               ").c_str());
     DrawTextCentered(240, frontend::lineColour(cursor == frontend::SaveNo), false, "%s",
-                     sjis("             いいえ").c_str());
+                     tr("             いいえ").c_str());
 }
 
 void leave() {

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "app/game.h"
+#include "app/language.h"
 #include "app/input.h"
 #include "app/sound.h"
 #include "frontend/menu.h"
@@ -31,7 +32,7 @@ int tableCursor = 0;  // kept for the whole run of the program
 void drawTableNames(int tableCount) {
     for (int i = 0; i < tableCount; ++i) {
         char text[64];
-        std::snprintf(text, sizeof text, sjis("%s の記録").c_str(), game->difficultyNames[i].c_str());
+        std::snprintf(text, sizeof text, tr("%s の記録").c_str(), game->difficultyNames[i].c_str());
         platform::drawString(30, 70 + 40 * i, text, frontend::lineColour(i == tableCursor), frontend::kDefaultFont);
     }
 }

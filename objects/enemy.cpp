@@ -30,6 +30,21 @@ void CEnemy::Place(int x, int y, const std::string& extra) {
     m_anim.bind(1, LayerCharacters, 0);
 }
 
+CEnemy::CellBounds CEnemy::CellOnField(double liftUp, double liftDown) const {
+    // The cell is drawn from int(x) - w/2 and int(y - lift) - h (world/anim.cpp).
+    constexpr double kField = 480;
+    return {double(m_width / 2), kField - (m_width - m_width / 2), m_height + liftUp, kField - liftDown};
+}
+
+int CEnemy::MoveCellOnField(double dx, double dy, double liftUp, double liftDown) {
+    const CellBounds b = CellOnField(liftUp, liftDown);
+    if (m_x + dx < b.left) dx = b.left - m_x;
+    else if (m_x + dx > b.right) dx = b.right - m_x;
+    if (m_y + dy < b.top) dy = b.top - m_y;
+    else if (m_y + dy > b.bottom) dy = b.bottom - m_y;
+    return CGameObject::Move(dx, dy);
+}
+
 void CEnemy::HashState(const StateSink& sink) const {
     CGameObject::HashState(sink);
     sink(&m_stateTimer, sizeof m_stateTimer);

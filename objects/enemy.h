@@ -21,5 +21,17 @@ public:
 
     void HashState(const StateSink& sink) const override;
 
+    // Where a boss may stand so that its whole sprite cell, drawn up to
+    // liftUp pixels above its feet or liftDown below them, is on the field.
+    struct CellBounds {
+        double left, right, top, bottom;  // of the feet
+        double clampX(double x) const { return x < left ? left : x > right ? right : x; }
+        double clampY(double y) const { return y < top ? top : y > bottom ? bottom : y; }
+    };
+    CellBounds CellOnField(double liftUp, double liftDown) const;
+    // The base Move with the step shortened where it would take the cell off
+    // the field (steps inside stay exact, so walks to points inside arrive).
+    int MoveCellOnField(double dx, double dy, double liftUp, double liftDown);
+
     int m_stateTimer = 0;
 };

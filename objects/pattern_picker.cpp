@@ -44,8 +44,11 @@ int PatternPicker::Pick() {
         if (entry.weight > 0 && entry.forceNext) {
             entry.forceNext = false;
             if (entry.unforced) {
-                // A forced pick happens once per entry and does not count as a repeat.
+                // A forced pick happens once per entry. Mended: it counts in the
+                // run of repeats like any pick (it used to leave the count alone,
+                // so a forced pick at a count of 0 could be drawn again right after).
                 entry.unforced = false;
+                m_repeat = i == m_last ? m_repeat + 1 : 1;
                 m_last = i;
                 return i;
             }

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "app/game.h"
+#include "app/language.h"
 #include "app/input.h"
 #include "objects/player.h"
 #include "persist/replay_state.h"
@@ -91,21 +92,21 @@ bool startPlayback(const std::string& path, int skip) {
     persist::ReplaySession& s = persist::replaySession();
     auto bytes = platform::readFile(path);
     if (!bytes) {
-        game->fatalError(sjis("リプレイファイルがオープンできません"), kErrorCaption);
+        game->fatalError(tr("リプレイファイルがオープンできません"), kErrorCaption);
         return false;
     }
     s.playbackBytes = std::move(*bytes);
     const auto versionCheck = replay_format::checkVersion(s.playbackBytes.data(), s.playbackBytes.size(), game->version);
     if (s.playbackBytes.size() < sizeof(ReplayHeader) + kTrailerBytes || versionCheck != replay_format::ReadError::None) {
         s.playbackBytes.clear();
-        game->fatalError(sjis("リプレイファイルのバージョンが違います"), kErrorCaption);
+        game->fatalError(tr("リプレイファイルのバージョンが違います"), kErrorCaption);
         return false;
     }
     ReplayHeader header;
     replay_format::decodeHeaderAndTrailer(s.playbackBytes.data(), s.playbackBytes.size(), header, s.trailer);
     if (s.trailer.difficulty < 0 || s.trailer.difficulty > 5) {
         s.playbackBytes.clear();
-        game->fatalError(sjis("不正な難易度です"), kErrorCaption);
+        game->fatalError(tr("不正な難易度です"), kErrorCaption);
         return false;
     }
     s.playbackOpen = true;

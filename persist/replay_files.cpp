@@ -5,6 +5,7 @@
 
 #include "app/config.h"
 #include "app/game.h"
+#include "app/language.h"
 #include "persist/replay.h"
 #include "persist/replay_state.h"
 #include "platform/file.h"
@@ -70,9 +71,9 @@ void SetReplayStopReason(ReplayStopReason reason) { persist::replaySession().sto
 std::string ReplaySaveRefusal() {
     switch (persist::replaySession().stopReason) {
         case ReplayStopReason::Recording: return {};
-        case ReplayStopReason::TooLong: return sjis("プレイ時間が長すぎるためリプレイを保存できません。");
-        case ReplayStopReason::NotWritable: return sjis("リプレイのフォルダに書き込めないためリプレイを保存できません");
-        case ReplayStopReason::Continued: return sjis("コンティニューしているためリプレイを保存できません");
+        case ReplayStopReason::TooLong: return tr("プレイ時間が長すぎるためリプレイを保存できません。");
+        case ReplayStopReason::NotWritable: return tr("リプレイのフォルダに書き込めないためリプレイを保存できません");
+        case ReplayStopReason::Continued: return tr("コンティニューしているためリプレイを保存できません");
     }
     return {};
 }

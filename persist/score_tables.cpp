@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/game.h"
+#include "app/language.h"
 #include "persist/replay.h"
 #include "persist/score_file.h"
 #include "persist/score_internal.h"
@@ -53,7 +54,7 @@ void raiseSpecialRecords(int specialStage) {
 
 bool pendingMissing() {
     if (pendingRecord) return false;
-    game->fatalError(sjis("ネームエントリーエラー"), kErrorCaption);
+    game->fatalError(tr("ネームエントリーエラー"), kErrorCaption);
     return true;
 }
 

@@ -134,8 +134,15 @@ void deleteFont(FontHandle font) {
     if (font == state.defaultFont) state.defaultFont = kInvalidHandle;
 }
 
+namespace {
+void (*drawnTextObserver)(const std::string&) = nullptr;  // see setDrawnTextObserver
+}  // namespace
+
+void setDrawnTextObserver(void (*observer)(const std::string& sjisText)) { drawnTextObserver = observer; }
+
 void drawString(int x, int y, const std::string& sjisText, Color color, FontHandle font) {
     if (sjisText.empty()) return;
+    if (drawnTextObserver) drawnTextObserver(sjisText);
     TTF_Font* face = fontOf(font);
     if (!face) return;
     // Nobody looks: not even the glyphs need rendering.

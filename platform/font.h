@@ -16,6 +16,9 @@ void deleteFont(FontHandle font);
 // the current blend mode. A font of -1 draws with a default size-16 face.
 void drawString(int x, int y, const std::string& sjisText, Color color, FontHandle font);
 int drawStringWidth(const std::string& sjisText, FontHandle font);
+// Called with every text drawString is given, drawn or not (tests read what
+// a screen says through it); null for none.
+void setDrawnTextObserver(void (*observer)(const std::string& sjisText));
 // True when the face has a glyph for every character of the text (-1: the default face).
 bool fontCoversText(const std::string& sjisText, FontHandle font);
 

@@ -5,6 +5,10 @@
 
 namespace platform {
 
+// An environment variable as set (UTF-8 or whatever the shell holds); empty
+// when it is unset.
+std::string environmentValue(const char* name);
+
 // Folder of the running executable (UTF-8, no trailing slash); empty on failure.
 std::string programFolder();
 // Makes the folder the working directory. False on failure.

@@ -96,6 +96,11 @@ bool makeFolders(const std::string& folder) {
 
 std::string dataFolderFromBinary() { return kDataFromBinary; }
 
+std::string environmentValue(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
 FolderFacts factsOfThisRun(const std::string& dataOption) {
     FolderFacts facts;
     facts.programFolder = programFolder();

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "app/game.h"
+#include "app/language.h"
 #include "app/input.h"
 #include "app/sound.h"
 #include "frontend/menu.h"
@@ -35,7 +36,10 @@ void setPracticeScore() {
 }
 
 void runStageBehindVeil(int f) {
+    // mended: only the background was drawn here, so the dirt vanished and the
+    // ground turned bright as the result began; the field stays as it was.
     stageMap->drawStageBackground();
+    stageMap->drawDirt();
     animationsFrozen = false;
     for (auto& bullet : bulletTable)
         if (bullet && bullet->m_state != 1) bullet->Update();
@@ -64,11 +68,11 @@ void showResult() {
     const int y0 = game->practice ? 180 : 220;
     game->subFrame += 1;
     platform::drawGraph(0, 0, game->images.blackScreen, false);
-    if (game->lives >= 0) DrawTextCentered(y0, white, false, "%s", sjis("スタッフロールクリア！").c_str());
-    else DrawTextCentered(y0, white, false, sjis("耐えた時間 %d秒").c_str(), player->m_age / 60);
-    DrawTextCentered(y0 + 20, white, false, sjis("点アイテム %d").c_str(), game->itemsBanked + game->itemsSinceMiss);
-    DrawTextCentered(y0 + 40, white, false, sjis("清掃率 %d%%").c_str(), game->cleaningRate());
-    if (game->practice) DrawTextCentered(y0 + 120, white, false, sjis("得点 %d").c_str(), game->score);
+    if (game->lives >= 0) DrawTextCentered(y0, white, false, "%s", tr("スタッフロールクリア！").c_str());
+    else DrawTextCentered(y0, white, false, tr("耐えた時間 %d秒").c_str(), player->m_age / 60);
+    DrawTextCentered(y0 + 20, white, false, tr("点アイテム %d").c_str(), game->itemsBanked + game->itemsSinceMiss);
+    DrawTextCentered(y0 + 40, white, false, tr("清掃率 %d%%").c_str(), game->cleaningRate());
+    if (game->practice) DrawTextCentered(y0 + 120, white, false, tr("得点 %d").c_str(), game->score);
 
     if (game->subState == ShowResult) {
         if (game->subFrame > 30 && (input->rawPressed() & BtnDecide)) game->setSubState(FadeOut, true);

@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 
 PACKAGES="build-essential cmake pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libvorbis-dev
 libgtest-dev libgmock-dev googletest libbenchmark-dev python3 python3-numpy python3-pil python3-cairo
-fonts-dejavu-core vorbis-tools sox desktop-file-utils appstream clang libclang-rt-dev
+fonts-dejavu-core vorbis-tools sox desktop-file-utils appstream clang libclang-rt-dev man-db git gettext
 libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev"
 
 install_missing() {

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "app/game.h"
+#include "app/language.h"
+#include "world/localized_scenario.h"
 #include "app/input.h"
 #include "app/sound.h"
 #include "objects/enemy.h"
@@ -137,13 +139,13 @@ bool StartDialog(int stage, bool after, bool extra, bool ending) {
     }
     dialogState.textColour = platform::makeColor(255, 255, 255);
 
-    scenario::Section section = scenario::readSection(scenario::scriptPath(ending), stage, after, extra);
+    scenario::Section section = scenario::readDialogSection(stage, after, extra, ending);
     if (section.status == scenario::ReadStatus::Missing) {
-        game->fatalError(sjis("シナリオファイルが見つかりません"), kErrorCaption);
+        game->fatalError(tr("シナリオファイルが見つかりません"), kErrorCaption);
         return false;
     }
     if (section.status == scenario::ReadStatus::TooLong)
-        game->fatalError(sjis("シナリオデータがおかしいです"), kErrorCaption);
+        game->fatalError(tr("シナリオデータがおかしいです"), kErrorCaption);
     dialogState.script = std::move(section.lines);
     if (!dialogState.script.empty()) {
         if (!after) PlayMusic(kDialogMusicTrack, 0);

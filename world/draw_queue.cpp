@@ -95,28 +95,37 @@ void DrawQueue::drawEntry(const DrawEntry& entry) const {
     }
 }
 
-void DrawQueue::flush(bool draw) {
+void DrawQueue::flushBelow(bool draw, int layer) {
+    sorted_ = drawn_ = 0;
     if (!draw) {
         DrawLasers(0);
         if (stageMap) stageMap->drawMarkers();
-    } else {
-        const int n = sortEntries(order_);
-        bool lasersDrawn = false, markersDrawn = false;
-        for (int i = 0; i < n; ++i) {
-            const DrawEntry& entry = entries_[order_[i]];
-            if (!lasersDrawn && entry.layer > LayerCharacters) {
-                DrawLasers(1);
-                lasersDrawn = true;
-            }
-            if (!markersDrawn && entry.layer > LayerGround) {
-                if (stageMap) stageMap->drawMarkers();
-                markersDrawn = true;
-            }
-            drawEntry(entry);
-        }
-        if (!lasersDrawn) DrawLasers(1);
-        if (!markersDrawn && stageMap) stageMap->drawMarkers();
+        return;
     }
+    sorted_ = sortEntries(order_);
+    bool lasersDrawn = false, markersDrawn = false;
+    for (; drawn_ < sorted_; ++drawn_) {
+        const DrawEntry& entry = entries_[order_[drawn_]];
+        if (entry.layer >= layer) break;
+        if (!lasersDrawn && entry.layer > LayerCharacters) {
+            DrawLasers(1);
+            lasersDrawn = true;
+        }
+        if (!markersDrawn && entry.layer > LayerGround) {
+            if (stageMap) stageMap->drawMarkers();
+            markersDrawn = true;
+        }
+        drawEntry(entry);
+    }
+    if (!lasersDrawn) DrawLasers(1);
+    if (!markersDrawn && stageMap) stageMap->drawMarkers();
+    platform::setDrawBlendMode(platform::BlendMode::None, 0);  // the side panel comes next
+}
+
+void DrawQueue::flushRest(bool draw) {
+    if (draw)
+        for (; drawn_ < sorted_; ++drawn_) drawEntry(entries_[order_[drawn_]]);
+    sorted_ = drawn_ = 0;
     discard();
 }
 

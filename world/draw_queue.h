@@ -12,6 +12,7 @@ enum DrawLayer : int {
     LayerBullets = 22,  // bullets and pieces that fly like bullets
     LayerOverlay = 23,  // full-field overlays
     LayerStaffRoll = 24,
+    LayerAboveGauge = 25,  // warning marks: drawn after the side panel and the barrier gauge
 };
 
 struct DrawEntry {
@@ -38,7 +39,15 @@ public:
     void queueSprite(const AnimPlayer& player, double x, double y);
     // Draws the entries in order (or drops them), with the lasers and the
     // dirty-cell markers in between; then empties the queue.
-    void flush(bool draw);
+    void flush(bool draw) {
+        flushBelow(draw, LayerAboveGauge + 1);
+        flushRest(draw);
+    }
+    // The first part of flush: the entries below `layer` (or none when draw is
+    // clear); the others wait for flushRest.
+    void flushBelow(bool draw, int layer);
+    // The rest of a flush begun by flushBelow: the waiting entries, then the queue is emptied.
+    void flushRest(bool draw);
     // Forgets the queued entries and the frame's laser list without drawing
     // them or running the markers (the objects they point at are about to be
     // destroyed).
@@ -59,6 +68,8 @@ private:
     std::array<AnimPlayer, kScratchPlayers> scratch_{};
     int scratchIndex_ = 0;
     std::array<int, kCapacity> order_{};
+    int sorted_ = 0;   // entries sorted into order_ by flushBelow
+    int drawn_ = 0;    // of which drawn so far
 };
 
 extern DrawQueue drawQueue;

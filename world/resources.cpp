@@ -5,6 +5,7 @@
 
 #include "app/config.h"
 #include "app/game.h"
+#include "app/language.h"
 #include "platform/draw.h"
 #include "platform/font.h"
 #include "platform/image.h"
@@ -74,6 +75,7 @@ void loadSharedImages(SharedImages& images) {
     images.openingCharacter = platform::loadImage("./img/circle_kasrin.bmp");
     images.markerImage = platform::loadImage("./img/yajirushi.bmp");
     images.hitImage = platform::loadImage("./img/hit3.png");
+    images.hitMarkImage = platform::loadImage("./img/hitmark.png");
     images.doorImage = platform::loadImage("./img/stage/door.bmp");
     images.kurvelaBackdrop = platform::loadImage("./img/stage/kurvelaback_2.bmp");
     platform::setTransColor(255, 255, 255);
@@ -100,7 +102,7 @@ void ShowLoadingScreen() {
     platform::setDrawBlendMode(platform::BlendMode::Alpha, 128);
     platform::drawBox(0, 0, 640, 480, makeColor(0, 0, 0), true);
     platform::setDrawBlendMode(platform::BlendMode::None, 255);
-    platform::drawString(425, 460, sjis("少女祈祷中... NowLoading"), makeColor(255, 255, 255), -1);
+    platform::drawString(425, 460, tr("少女祈祷中... NowLoading"), makeColor(255, 255, 255), -1);
     platform::present();
     platform::pumpMessages();
 }

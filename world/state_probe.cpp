@@ -1,5 +1,12 @@
 #include "world/state_probe.h"
 
+#include <cxxabi.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
+
 #include "objects/bullet.h"
 #include "objects/enemy.h"
 #include "objects/object_tables.h"
@@ -17,6 +24,50 @@ WorldProbe ProbeWorld() {
     probe.bullets = LiveBulletCount();
     probe.enemies = EnemyCount();
     return probe;
+}
+
+namespace {
+std::string className(const CGameObject& object) {
+    const char* mangled = typeid(object).name();
+    int status = 0;
+    const std::unique_ptr<char, decltype(&std::free)> plain(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                            &std::free);
+    return status == 0 && plain ? plain.get() : mangled;
+}
+}  // namespace
+
+SpriteBox DrawnCell(const CGameObject& object) {
+    SpriteBox box;
+    box.className = className(object);
+    const AnimPlayer& anim = object.GetAnim();
+    const AnimSet* set = anim.set();
+    int w = anim.sourceW(), h = anim.sourceH();
+    if (h == 0 && set) {
+        w = set->frameWidth();
+        h = set->frameHeight();
+    }
+    // As AnimSet::drawFrame places it.
+    const int x = int(object.m_x), y = int(object.m_y - anim.lift());
+    if (anim.angle() == 0 && anim.scale() == 1) {
+        box.left = x - w / 2;
+        box.top = y - h;
+    } else {
+        const double sw = w * std::fabs(anim.scale()), sh = h * std::fabs(anim.scale());
+        box.left = int(std::floor(x - sw / 2));
+        box.top = int(std::floor(y - h / 2 - sh / 2));
+        w = int(std::ceil(sw));
+        h = int(std::ceil(sh));
+    }
+    box.right = box.left + w;
+    box.bottom = box.top + h;
+    return box;
+}
+
+std::vector<SpriteBox> ProbeEnemyBoxes() {
+    std::vector<SpriteBox> boxes;
+    for (const auto& enemy : enemyTable)
+        if (enemy) boxes.push_back(DrawnCell(*enemy));
+    return boxes;
 }
 
 void HashWorldState(const std::function<void(const void*, std::size_t)>& sink) {

@@ -4,6 +4,10 @@
 #pragma once
 #include <cstddef>
 #include <functional>
+#include <string>
+#include <vector>
+
+class CGameObject;
 
 struct WorldProbe {
     int playerAge = 0;
@@ -15,5 +19,16 @@ struct WorldProbe {
 };
 
 WorldProbe ProbeWorld();
+
+// Where an object's sprite cell is drawn, in field pixels (right and bottom
+// exclusive): the bottom centre at its feet raised by the sprite's lift, the
+// sheet's cell (or the source rectangle shown), scaled about its middle.
+struct SpriteBox {
+    std::string className;  // the object's class, as the code names it
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+SpriteBox DrawnCell(const CGameObject& object);
+// The box of every enemy in the enemy table, in table order.
+std::vector<SpriteBox> ProbeEnemyBoxes();
 // Feeds every byte of world state (map cells, object positions and states) to the sink.
 void HashWorldState(const std::function<void(const void*, std::size_t)>& sink);

@@ -16,7 +16,7 @@ TEST(CommandLineOptions, EveryOptionIsRead) {
     CommandLine options;
     std::string error;
     ASSERT_TRUE(parse({"--data", "/g", "--headless", "--frames", "300", "--input", "in.txt", "--screenshot",
-                       "10:a.bmp", "--screenshot", "20:/tmp/b.bmp", "--report", "/r/x.rep"},
+                       "10:a.bmp", "--screenshot", "20:/tmp/b.bmp", "--report", "--language", "en", "/r/x.rep"},
                       options, error))
         << error;
     EXPECT_EQ(options.dataDir, "/g");
@@ -28,6 +28,7 @@ TEST(CommandLineOptions, EveryOptionIsRead) {
     EXPECT_EQ(options.screenshots[1].second, "/tmp/b.bmp");
     EXPECT_TRUE(options.report);
     EXPECT_EQ(options.replayPath, "/r/x.rep");
+    EXPECT_EQ(options.language, "en");
 }
 
 TEST(CommandLineOptions, AVideoExportTakesTheReplayAndTheFile) {
@@ -44,7 +45,8 @@ TEST(CommandLineOptions, AVideoExportTakesTheReplayAndTheFile) {
 TEST(CommandLineOptions, MistakesAreRefusedWithAMessage) {
     const std::vector<std::vector<const char*>> bad = {
         {"--frames"}, {"--frames", "ten"}, {"--frames", "-4"}, {"--screenshot", "a.bmp"},
-        {"--screenshot", "5:"}, {"--bogus"}, {"--data"}, {"--export-video"}, {"--export-video", "best.rep"},
+        {"--screenshot", "5:"}, {"--bogus"}, {"--data"}, {"--language"}, {"--language", "fr"}, {"--language", "EN"},
+        {"--export-video"}, {"--export-video", "best.rep"},
     };
     for (const auto& words : bad) {
         CommandLine options;

@@ -4,7 +4,8 @@
 // the pause menu over its captured backdrop, each reduced to a hash of the
 // saved file. The hashes come from the fully drawn run of the renderer before
 // its loops were tuned, re-taken when the content changed (the maker's notice,
-// the side panel's captions, the witch on the first stage); the pictures must
+// the side panel's captions, the witch on the first stage, the art pass that gave
+// the bullets white-hot cores over darker grounds); the pictures must
 // stay the same however the run is drawn. A deliberate change (new content in
 // data/, a new screen layout) prints the new hash to put here.
 #include <gtest/gtest.h>
@@ -55,9 +56,9 @@ InputScript lunaticRun() {
 }
 
 const std::vector<Shot> kShots = {
-    {100, "title", 0x9ae55167ede93156ull},
-    {700, "stage_play", 0xbcbb75ef983033e7ull},
-    {760, "pause_menu", 0x52f2a354ffb35bb7ull},
+    {100, "title", 0xc28497a177585a0full},
+    {700, "stage_play", 0x82ebf3ca8086effaull},
+    {760, "pause_menu", 0x902774b127eca321ull},
 };
 
 // Runs the scripted game once with every screenshot and returns the files.

@@ -81,10 +81,10 @@ TEST_F(FrizelChoice, AfterTheFirstFreezeTheThreeAttacksComeEvenlyNeverThreeInARo
     CFrizel* frizel = placeFrizel();
     cleanCells(6);
     ASSERT_EQ(nextChoice(*frizel), FrizelFreeze);
-    std::vector<int> choices;
+    std::vector<int> choices = {FrizelFreeze};  // the forced one counts in a run too
     for (int i = 0; i < 3000; ++i) choices.push_back(nextChoice(*frizel));
     std::array<int, 4> counts{};
-    for (int choice : choices) counts[std::size_t(choice)] += 1;
+    for (std::size_t i = 1; i < choices.size(); ++i) counts[std::size_t(choices[i])] += 1;
     EXPECT_EQ(counts[FrizelWanderingFire], 0);
     for (int attack : {FrizelStandingFans, FrizelFreeze, FrizelSplittingShots}) {
         EXPECT_GT(counts[std::size_t(attack)], 850) << attack;

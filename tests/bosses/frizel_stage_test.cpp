@@ -10,6 +10,7 @@
 #include "app/game_mode.h"
 #include "app/input.h"
 #include "boss_fixture.h"
+#include "boss_stage_fixture.h"
 #include "objects/enemy_factory.h"
 #include "platform/random.h"
 #include "platform/timer.h"
@@ -41,35 +42,17 @@ std::string frizelStageFile() {
     return bytes;
 }
 
-class FrizelStage : public BossTest {
+class FrizelStage : public BossStage<BossTest> {
 protected:
-    FrizelStage() : folder_("frizelstage"), input_(std::array<std::int8_t, 3>{0, 1, 2}) {
-        for (const char* entry : {"img", "wav", "font"})
-            fs::create_directory_symlink(testsupport::dataDir() / entry, folder_ / entry);
+    FrizelStage() : BossStage("frizelstage", {"img", "wav", "font"}) {
         testsupport::writeFile(folder_ / "stage/01.dat", frizelStageFile());
         // No talk before or after this stage: the stage title comes at once.
         testsupport::writeFile(folder_ / "stage/text.txt", "//stage2\n//break\n//stage2end\n//break\n");
-        previous_ = fs::current_path();
-        fs::current_path(folder_.path());
-        platform::setVirtualClock(true);
-        input = &input_;
+        keepLives_ = false;
         state_.livePlay = true;
         state_.practice = false;
         state_.difficulty = 1;
         state_.lives = 99;  // her bullets may hit the idle player; the run must not end
-    }
-    ~FrizelStage() override {
-        input = nullptr;
-        fs::current_path(previous_);
-    }
-    // One pass of the main loop's game part: the current mode's handler, on
-    // the undrawn path headless runs take (nobody looks at these frames).
-    void pass() {
-        state_.drawThisFrame = false;
-        ASSERT_NE(modeHandler(state_.mode), nullptr) << state_.mode;
-        const testsupport::PassDrawing drawing(false);
-        modeHandler(state_.mode)();
-        ASSERT_FALSE(state_.fatalErrorRaised);
     }
     CFrizel* frizel() const { return testsupport::findEnemy<CFrizel>(); }
     // Cleans the first `count` cells of row 15, as the player's broom would.
@@ -77,10 +60,6 @@ protected:
         for (int column = 0; column < count; ++column) setCell(column, 15, CellClean);
     }
 
-    testsupport::HeadlessPictures headless_;  // first: before any picture is loaded
-    testsupport::ScratchFolder folder_;
-    fs::path previous_;
-    CInput input_;
 };
 
 TEST_F(FrizelStage, FreezeComesOnlyOnceTheGroundIsHalfClean) {

@@ -25,6 +25,11 @@ struct LaserTable {
     int rainCount;
 };
 
+void PrintTo(const LaserTable& c, std::ostream* out) {
+    *out << "difficulty " << c.difficulty << ", aimFrames " << c.aimFrames << ", width " << c.width
+         << ", rainEvery " << c.rainEvery << ", rainCount " << c.rainCount;
+}
+
 class KasrinBigLaserTable : public KasrinTest, public testing::WithParamInterface<LaserTable> {};
 
 TEST_P(KasrinBigLaserTable, AimsFiresAndRainsStarsByDifficulty) {

@@ -38,7 +38,7 @@ protected:
         std::vector<const DrawEntry*> found;
         for (int i = 0; i < drawQueue.count(); ++i) {
             const DrawEntry& entry = drawQueue.entry(i);
-            if (entry.image == 55 && entry.layer == LayerOverlay) found.push_back(&entry);
+            if (entry.image == 55 && entry.layer == LayerAboveGauge) found.push_back(&entry);
         }
         return found;
     }

@@ -25,13 +25,13 @@
 #include "objects/object_tables.h"
 #include "platform/input.h"
 #include "platform/random.h"
+#include "steered_fight.h"
 #include "world/stage_loader.h"
 
 namespace bosstest {
 namespace {
 
 namespace fs = std::filesystem;
-using frontend_test::kDown, frontend_test::kLeft, frontend_test::kRight, frontend_test::kUp, frontend_test::kZ;
 
 
 constexpr int kPasses = 2400;
@@ -58,56 +58,6 @@ std::string withBossRecord(std::string bytes, int type) {
     return bytes;
 }
 
-// A sweep up the field and back and forth down it, again and again.
-std::vector<std::uint32_t> routeMasks() {
-    std::vector<std::uint32_t> masks;
-    auto hold = [&](std::uint32_t mask, int passes) { masks.insert(masks.end(), std::size_t(passes), mask); };
-    while (int(masks.size()) < kPasses) {
-        hold(kZ | kUp, 200);
-        for (int lap = 0; lap < 8; ++lap) {
-            hold(kZ | kLeft, 110);
-            hold(kZ | kDown, 16);
-            hold(kZ | kRight, 110);
-            hold(kZ | kDown, 16);
-        }
-    }
-    return masks;
-}
-
-// Through the opening and the title to the difficulty (or Extra) screen and into
-// the stage. The title remembers its cursor within the program, so the pilot
-// confirms what it finds there and corrects course on the wrong screen.
-class MenuPilot {
-public:
-    explicit MenuPilot(bool extra) : extra_(extra) {}
-    std::uint32_t mask() {
-        const int mode = game->mode;
-        const bool act = game->modeFrame % 4 == 3;  // one press every few passes, released in between
-        if (mode == int(GameMode::Opening)) return act ? kZ : 0;
-        if (mode == int(GameMode::Title)) {
-            if (!act) return 0;
-            if (move_ != 0) {
-                const std::uint32_t step = move_;
-                move_ = 0;
-                return step;
-            }
-            return kZ;
-        }
-        const int wanted = int(extra_ ? GameMode::ExtraSelect : GameMode::DifficultySelect);
-        const int other = int(extra_ ? GameMode::DifficultySelect : GameMode::ExtraSelect);
-        if (mode == wanted) return act ? kZ : 0;
-        if (mode == other) {
-            move_ = extra_ ? kDown : kUp;  // EXTRA lies just below START
-            return act ? frontend_test::kX : 0;
-        }
-        return 0;
-    }
-
-private:
-    bool extra_;
-    std::uint32_t move_ = 0;
-};
-
 struct Outcome {
     int status = -1;
     bool fatal = false;
@@ -127,10 +77,10 @@ bool firedByHer(const CTama& bullet) {
     return sheet == &animSet(TamaCircle) || sheet == &animSet(TamaLittleStar) || sheet == &animSet(TamaStar);
 }
 
-// Plays `passes` passes (or until the stage starts, when untilStage is set).
-Outcome play(const frontend_test::GameFolder& folder, bool extra, bool untilStage = false) {
-    const std::vector<std::uint32_t> route = routeMasks();
-    MenuPilot menus(extra);
+// Plays kPasses passes from the opening on.
+Outcome play(const frontend_test::GameFolder& folder, bool extra) {
+    const std::vector<std::uint32_t> route = fight::sweepRoute(kPasses);
+    fight::MenuPilot menus(extra);
     CommandLine options;
     options.dataDir = folder.path().string();
     options.headless = true;
@@ -138,7 +88,6 @@ Outcome play(const frontend_test::GameFolder& folder, bool extra, bool untilStag
     const fs::path previous = fs::current_path();
     platform::seedRand(4357);  // the stage seed is drawn from the generator: the same for both runs
     outcome.status = RunGameSteered(options, [&](long long pass) {
-        if (untilStage && game->mode == int(GameMode::StageTitle)) return false;
         if (pass >= kPasses) {
             // The world as the last pass left it, before the program's shutdown releases it.
             outcome.finalMode = game->mode;
@@ -183,9 +132,8 @@ TEST_P(KasrinFight, PlaysFromTheStageStartWithoutErrorFiresAndRepeatsExactly) {
     folder.writeConfig(static_cast<signed char>(extra ? 1 : c.difficulty));
     if (extra) folder.writeProgress({7});  // Easy played through: the Extra course is open
 
-    // The title keeps its cursor for the rest of the program: a first run through the menus
-    // leaves it on the item these runs choose, so both take the very same path.
-    ASSERT_EQ(play(folder, extra, true).status, 0);
+    // The pilot finds its way from wherever the title's cursor was left, so both runs take
+    // the very same path whatever ran before in this program.
     const Outcome first = play(folder, extra);
     ASSERT_EQ(first.status, 0);
     ASSERT_FALSE(first.fatal);

@@ -28,6 +28,8 @@ struct FightCase {
     int difficulty;
 };
 
+void PrintTo(const FightCase& c, std::ostream* out) { *out << c.name; }
+
 struct Watch {
     std::set<int> states;      // hers, seen in stage-play passes
     int peakBullets = 0;       // bullets alive at once

@@ -56,7 +56,7 @@ protected:
         std::vector<const DrawEntry*> found;
         for (int i = 0; i < drawQueue.count(); ++i) {
             const DrawEntry& entry = drawQueue.entry(i);
-            if (entry.image == kDigitFont && entry.layer == LayerOverlay) found.push_back(&entry);
+            if (entry.image == kDigitFont && entry.layer == LayerAboveGauge) found.push_back(&entry);
         }
         return found;
     }

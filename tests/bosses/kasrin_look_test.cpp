@@ -8,12 +8,16 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "support/find_enemy.h"
 #include "app/game_mode.h"
 #include "app/input.h"
+#include "boss_stage_fixture.h"
+#include "bosses/kasrin_last.h"
+#include "platform/image.h"
 #include "kasrin_fixture.h"
 #include "objects/enemy_factory.h"
 #include "objects/player.h"
@@ -42,66 +46,17 @@ std::string lookStage(const std::string& picture, const std::string& records) {
     return bytes + records;
 }
 
-int luma(std::uint32_t p) { return int((p >> 16 & 255) * 3 + (p >> 8 & 255) * 6 + (p & 255)) / 10; }
-
-class KasrinLook : public KasrinTest {
+class KasrinLook : public BossStage<KasrinTest> {
 protected:
-    KasrinLook() : folder_("kasrinlook"), input_(std::array<std::int8_t, 3>{0, 1, 2}) {
-        for (const char* entry : {"img", "wav", "font"})
-            fs::create_directory_symlink(testsupport::dataDir() / entry, folder_ / entry);
+    KasrinLook() : BossStage("kasrinlook", {"img", "wav", "font"}) {
         testsupport::writeFile(folder_ / "stage/text.txt", "//stage2\n//break\n//stage2end\n//break\n");
-        previous_ = fs::current_path();
-        fs::current_path(folder_.path());
-        platform::setVirtualClock(true);
-        input = &input_;
         state_.livePlay = true;
         state_.lives = 99;
     }
-    ~KasrinLook() override {
-        input = nullptr;
-        fs::current_path(previous_);
-    }
+    // The stage file played as the second stage (index 1) at the difficulty.
     void startPlay(const std::string& stageFile, int difficulty) {
         testsupport::writeFile(folder_ / "stage/01.dat", stageFile);
-        LoadResources(false);
-        state_.difficulty = difficulty;
-        platform::seedRand(21);
-        state_.startStage(1);
-        ASSERT_FALSE(state_.fatalErrorRaised);
-        while (state_.mode == int(GameMode::StageTitle)) pass(false);
-        ASSERT_EQ(state_.mode, int(GameMode::StagePlay));
-        player->m_invulnerable = true;
-        player->m_invulnerableTimer = 1 << 30;
-        pass(true);
-        ground_ = platform::screen().pixels;
-    }
-    // One pass of the current mode; the last of a run of passes is drawn.
-    void pass(bool drawn) {
-        state_.drawThisFrame = drawn;
-        const testsupport::PassDrawing drawing(drawn);
-        modeHandler(state_.mode)();
-        ASSERT_FALSE(state_.fatalErrorRaised);
-        state_.lives = 99;
-    }
-    void passes(int count) {
-        for (int i = 0; i < count; ++i) pass(i == count - 1);
-    }
-    static void save(const char* name) {
-        const char* dir = std::getenv("KESMARU_LOOK_DIR");
-        if (!dir) return;
-        const std::string path = (fs::path(dir) / name).string();
-        EXPECT_TRUE(platform::saveScreenBmp(0, 0, 640, 480, platform::utf8ToSjis(path))) << path;
-    }
-    static std::uint32_t pixel(int x, int y) { return platform::screen().row(y)[x]; }
-    std::uint32_t groundAt(int x, int y) const { return ground_[std::size_t(y) * 640 + std::size_t(x)]; }
-    // The largest brightness difference from the first frame's ground within r pixels of a point.
-    int standsOut(double x, double y, int r) const {
-        int best = 0;
-        for (int iy = int(y) - r; iy <= int(y) + r; ++iy)
-            for (int ix = int(x) - r; ix <= int(x) + r; ++ix)
-                if (ix >= 0 && ix < 480 && iy >= 0 && iy < 480)
-                    best = std::max(best, std::abs(luma(pixel(ix, iy)) - luma(groundAt(ix, iy))));
-        return best;
+        BossStage::startPlay(1, difficulty);
     }
     CKasrin* kasrin() const { return testsupport::findEnemy<CKasrin>(); }
     // Bullets of the sheet on the field, away from its edges.
@@ -121,11 +76,6 @@ protected:
         EXPECT_GE(readable * 10, int(stars.size()) * 9) << what << ": " << readable << " of " << stars.size();
     }
 
-    testsupport::HeadlessPictures headless_;  // first: before any picture is loaded
-    testsupport::ScratchFolder folder_;
-    fs::path previous_;
-    CInput input_;
-    std::vector<std::uint32_t> ground_;
 };
 
 const std::string kKasrinRecord = {char(StageKasrin), 24, 30, 1, '2'};
@@ -266,6 +216,76 @@ TEST_F(KasrinLook, TheIntruderBlastsTheDoorWarnsAndDashes) {
     EXPECT_EQ(intruder.GetAnim().currentName().substr(0, 5), "LeftK");
     EXPECT_TRUE(intruder.GetAnim().flip()) << "mirrored to face her beam on the right";
     EXPECT_GT(luma(pixel(400, int(intruder.CentreY()))), luma(groundAt(400, int(intruder.CentreY()))) + 25);
+}
+
+// --- The warning marks above the barrier gauge ---
+
+// Pixels of the 70 x 20 warning picture (the digit font's area at 100, 25) that the
+// screen shows with the mark centred on (x, y), and how many the picture has.
+struct MarkPixels {
+    int shown = 0, opaque = 0;
+};
+MarkPixels markPixels(int x, int y) {
+    MarkPixels count;
+    const platform::Surface* font = platform::imageSurface(game->images.digitFont);
+    if (!font) return count;
+    for (int row = 0; row < 20; ++row)
+        for (int column = 0; column < 70; ++column) {
+            const std::uint32_t mark = font->row(25 + row)[100 + column];
+            if ((mark >> 24) == 0) continue;
+            ++count.opaque;
+            const std::uint32_t seen = platform::screen().row(y - 10 + row)[x - 35 + column];
+            count.shown += (seen & 0xFFFFFF) == (mark & 0xFFFFFF);
+        }
+    return count;
+}
+
+// The barrier gauge covers the bottom edge's right part (340-480 x 446-478) while the
+// player is not in that corner: every pixel of each mark shows all the same.
+TEST_F(KasrinLook, WarningMarksShowAboveTheBarrierGauge) {
+    struct MarkCase {
+        const char* what;
+        std::function<void()> place;
+        std::vector<int> xs;  // the marks' middles on the bottom edge (y 470)
+    };
+    const MarkCase cases[] = {
+        {"the intruder's warning under the player",
+         [] {
+             auto* intruder = new CKasrinEx();
+             ASSERT_TRUE(AddEnemy(intruder, 400, 600, ""));
+             intruder->m_state = IntruderDashing;
+             intruder->m_stateTimer = 0;
+             intruder->m_dashSide = DashUp;  // from below, where she is
+         },
+         {400}},
+        {"the last boss's finale marks",
+         [] {
+             auto* witch = new CKasrinLast();
+             ASSERT_TRUE(AddEnemy(witch, 240, kLastFinaleY, "0"));
+             witch->m_state = LastFinaleApproach;
+             witch->m_stateTimer = 0;
+             witch->m_vx = witch->m_vy = 0;  // at her point: the marks blink
+         },
+         {40, 120, 200, 280, 360, 440}},
+    };
+    for (const MarkCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        startPlay(lookStage("stage1.png", ""), 1);
+        player->m_x = 400;  // above the gauge's corner: the gauge stays up
+        player->m_y = 430;
+        passes(60);
+        ASSERT_EQ(state_.gaugeSlide, 0) << "the gauge is shown";
+        c.place();
+        pass(false);  // the set-up: the marks blink from the next frame on
+        pass(true);
+        save("warning_marks.bmp");
+        for (int x : c.xs) {
+            const MarkPixels mark = markPixels(x, 470);
+            ASSERT_GT(mark.opaque, 100);
+            EXPECT_EQ(mark.shown, mark.opaque) << "the mark at x " << x;
+        }
+        ClearObjectTables();
+    }
 }
 
 }  // namespace

@@ -189,6 +189,10 @@ struct FlightCase {
     int turn;   // the coloured laser's turn, in 1/10000 radian a frame
 };
 
+void PrintTo(const FlightCase& c, std::ostream* out) {
+    *out << "difficulty " << c.difficulty << ", grow " << c.grow << ", full " << c.full << ", turn " << c.turn;
+}
+
 class MagicBulletFlight : public KasrinTest, public testing::WithParamInterface<FlightCase> {};
 
 TEST_P(MagicBulletFlight, StopsAtTheBottomFiresItsLaserAt80AndFadesAfterIt) {

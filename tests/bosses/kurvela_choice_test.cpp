@@ -63,7 +63,7 @@ TEST_P(ChoiceByRate, OnlyTheAttacksOfTheRateAndNeverTwiceInARow) {
         EXPECT_EQ(nextChoice(*kurvela), c.first);
     }
     std::map<int, int> counts;
-    int previous = -1;
+    int previous = c.first;  // a forced pick counts: the next one must not repeat it either
     for (int i = 0; i < 600; ++i) {
         const int choice = nextChoice(*kurvela);
         ASSERT_TRUE(c.choices.count(choice)) << "choice " << choice;

@@ -37,14 +37,14 @@ protected:
         standAt(*boss_, w);
         begin(*boss_, KurvelaWalking);
         boss_->m_stateTimer = 1;
-        pass(0, true);
+        pass(true);
         ground_ = platform::screen().pixels;
         begin(*boss_, KurvelaUnused);  // held still until the attack starts
     }
     // Runs the attack from its first frame; the last pass is drawn.
     void play(int state, int passes) {
         begin(*boss_, state);
-        for (int i = 0; i < passes; ++i) pass(0, i == passes - 1);
+        for (int i = 0; i < passes; ++i) pass(i == passes - 1);
         ASSERT_EQ(state_.mode, int(GameMode::StagePlay));
     }
     static void save(const char* name) {
@@ -105,7 +105,7 @@ TEST_F(KurvelaLook, TheLaserStarIsDrawnAlongItsBeams) {
     }
     EXPECT_GT(beamsLooked, 8);
     // Ten frames after full width the joints burst.
-    for (int i = 0; i < 40; ++i) pass(0, i == 39);
+    for (int i = 0; i < 40; ++i) pass(i == 39);
     save("kurvela_star_burst.bmp");
     EXPECT_GT(expectBulletsShow(), 20);
 }
@@ -123,7 +123,7 @@ TEST_F(KurvelaLook, WedgeSpiralsAndTheirSeeds) {
     }
     EXPECT_GE(boss_->m_y, boss_->m_height) << "her drift took her off the top of the field";
     // Later the seeds leave together.
-    for (int i = 0; i < 300; ++i) pass(0, i == 299);
+    for (int i = 0; i < 300; ++i) pass(i == 299);
     save("kurvela_seeds.bmp");
     EXPECT_GT(expectBulletsShow(), 50);
 }

@@ -1,7 +1,6 @@
-// Kurvela's own stage for in-process tests: a scratch game folder with the
-// shipped pictures, sounds, font, stage files and scenario, the stage started
-// through the game's stage start, and passes of the main loop's game part
-// with scripted buttons.
+// Kurvela's own stage for in-process tests (boss_stage_fixture.h): her stage
+// started through the game's stage start, her talks walked through, the
+// ground cleaned to a rate.
 #pragma once
 #include <filesystem>
 #include <set>
@@ -10,6 +9,7 @@
 #include "support/find_enemy.h"
 #include "app/game_mode.h"
 #include "app/input.h"
+#include "boss_stage_fixture.h"
 #include "kurvela_fixture.h"
 #include "platform/draw.h"
 #include "platform/input.h"
@@ -22,36 +22,14 @@
 
 namespace bosstest {
 
-class KurvelaStage : public KurvelaTest {
+class KurvelaStage : public BossStage<KurvelaTest> {
 protected:
-    KurvelaStage() : folder_("kurvelastage"), input_(std::array<std::int8_t, 3>{0, 1, 2}) {
-        for (const char* entry : {"img", "wav", "font", "stage"})
-            std::filesystem::create_directory_symlink(testsupport::dataDir() / entry, folder_ / entry);
-        previous_ = std::filesystem::current_path();
-        std::filesystem::current_path(folder_.path());
-        platform::setVirtualClock(true);
-        input = &input_;
+    KurvelaStage() : BossStage("kurvelastage") {
+        keepLives_ = false;
         state_.livePlay = true;
         state_.practice = false;
         state_.difficulty = 1;
         state_.lives = 99;
-    }
-    ~KurvelaStage() override {
-        platform::clearInputScript();
-        ResetDialog();
-        input = nullptr;
-        std::filesystem::current_path(previous_);
-    }
-    // One pass of the main loop's game part with the given buttons held.
-    void pass(std::uint32_t held = 0, bool drawn = false) {
-        platform::setInputScript({{1, held}});
-        platform::advanceInputScript();
-        input_.update(state_.mode == int(GameMode::StagePlay), 16);
-        state_.drawThisFrame = drawn;
-        const testsupport::PassDrawing drawing(drawn);
-        ASSERT_NE(modeHandler(state_.mode), nullptr) << state_.mode;
-        modeHandler(state_.mode)();
-        ASSERT_FALSE(state_.fatalErrorRaised);
     }
     void startHerStage() {
         LoadResources(false);
@@ -64,7 +42,7 @@ protected:
     // and texts it showed are collected.
     void talkThrough(GameMode mode) {
         for (int i = 0; state_.mode == int(mode); ++i) {
-            pass(i % 2 == 0 ? std::uint32_t(BtnDecide) : 0u);
+            hold(i % 2 == 0 ? std::uint32_t(BtnDecide) : 0u);
             const DialogState& dialog = CurrentDialog();
             if (!dialog.faceRight.path.empty()) faces_.insert(dialog.faceRight.path);
             if (!dialog.faceLeft.path.empty()) faces_.insert(dialog.faceLeft.path);
@@ -82,10 +60,6 @@ protected:
         }
     }
 
-    testsupport::HeadlessPictures headless_;  // first: before any picture is loaded
-    testsupport::ScratchFolder folder_;
-    std::filesystem::path previous_;
-    CInput input_;
     std::set<std::string> faces_;
     std::string texts_;
 };

@@ -231,7 +231,7 @@ TEST_F(KurvelaWalk, ADriftLeansTowardHerWaypointByItsDrawnHeading) {
 struct EdgeCase {
     int waypoint;
     double dx, dy;          // a drift step out of the field
-    double stopX, stopFeet;  // where her cell meets the field's edge
+    double stopX, stopFeet;  // where her cell, bobbing 5 pixels up or down, meets the field's edge
 };
 std::ostream& operator<<(std::ostream& out, const EdgeCase& c) { return out << "waypoint " << c.waypoint; }
 
@@ -247,9 +247,9 @@ TEST_P(DriftAtTheEdge, KeepsHerWholeBodyOnTheField) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Edges, DriftAtTheEdge,
-                         ::testing::Values(EdgeCase{0, 0, -0.5, 240, 75}, EdgeCase{1, -0.5, 0, 40, 277},
-                                           EdgeCase{2, 0.5, 0, 440, 277}, EdgeCase{3, 0, 0.5, 240, 480},
-                                           EdgeCase{0, -0.5, -0.5, 90, 75}));
+                         ::testing::Values(EdgeCase{0, 0, -0.5, 240, 80}, EdgeCase{1, -0.5, 0, 40, 277},
+                                           EdgeCase{2, 0.5, 0, 440, 277}, EdgeCase{3, 0, 0.5, 240, 475},
+                                           EdgeCase{0, -0.5, -0.5, 90, 80}));
 
 TEST_F(KurvelaWalk, HerAttacksFromTheTopNeverHideHerAboveTheField) {
     setRate(50);

@@ -27,7 +27,7 @@ protected:
 
 TEST_F(MoribelChoice, OnExtraTheFirstThreeAre7Then8Then10ThenAnyOfThemNeverTwiceInARow) {
     state_.difficulty = 4;
-    for (std::uint32_t seed : {1u, 2u, 3u}) {
+    for (std::uint32_t seed = 1; seed <= 12; ++seed) {
         SCOPED_TRACE(seed);
         ClearObjectTables();
         platform::seedRand(seed);
@@ -39,13 +39,8 @@ TEST_F(MoribelChoice, OnExtraTheFirstThreeAre7Then8Then10ThenAnyOfThemNeverTwice
         EXPECT_EQ(picks[2], MoribelToTheTop);
         EXPECT_EQ(std::set<int>(picks.begin(), picks.end()),
                   (std::set<int>{MoribelFountain, MoribelRingsWhiteOut, MoribelToTheTop}));
-        // Kept as the picker works: forced picks leave its repeat count at 0, so the first drawn
-        // pick may repeat the walk to the top once; from then on no attack comes twice in a row.
-        for (std::size_t i = 1; i < picks.size(); ++i) {
-            if (i != 3) {
-                EXPECT_NE(picks[i], picks[i - 1]) << i;
-            }
-        }
+        // The forced picks count like any: the first drawn pick never repeats the walk to the top.
+        for (std::size_t i = 1; i < picks.size(); ++i) EXPECT_NE(picks[i], picks[i - 1]) << i;
     }
 }
 
@@ -74,6 +69,19 @@ TEST_F(MoribelChoice, MercuryAndBloomsWaitUntilTheGroundIsCleanerThan65PercentTh
             << "once allowed, mercury stays allowed";
         early.insert(early.end(), late.begin(), late.end());
         for (std::size_t i = 1; i < early.size(); ++i) EXPECT_NE(early[i], early[i - 1]) << i;
+    }
+}
+
+TEST_F(MoribelChoice, BloomsForcedAtHerFirstChoiceAreNotChosenAgainRightAfter) {
+    for (std::uint32_t seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE(seed);
+        ClearObjectTables();
+        state_.difficulty = int(seed % 4);
+        platform::seedRand(seed);
+        setCleaningRate(80);  // a practice start on a clean ground: the blooms are her first choice
+        CMoribel* boss = placeMoribel();
+        ASSERT_EQ(choose(*boss), MoribelBlooms);
+        EXPECT_NE(choose(*boss), MoribelBlooms);
     }
 }
 

@@ -76,9 +76,8 @@ TEST_P(MoribelFight, PlaysFromTheStageStartWithoutErrorFiresAndRepeatsExactly) {
         watch.peakBullets = std::max(watch.peakBullets, live);
     };
 
-    // The title keeps its cursor for the rest of the program: a first run through the menus
-    // leaves it on the item these runs choose, so both take the very same path.
-    ASSERT_EQ(fight::playFirstStage(folder, extra, kPasses, true).status, 0);
+    // The pilot finds its way from wherever the title's cursor was left, so both runs take
+    // the very same path whatever ran before in this program.
     const fight::Played first = fight::playFirstStage(folder, extra, kPasses, false, observe);
     ASSERT_EQ(first.status, 0);
     ASSERT_FALSE(first.fatal);

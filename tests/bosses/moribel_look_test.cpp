@@ -14,7 +14,9 @@
 
 #include "app/game_mode.h"
 #include "app/input.h"
+#include "boss_stage_fixture.h"
 #include "moribel_fixture.h"
+#include "support/find_enemy.h"
 #include "objects/player.h"
 #include "platform/draw.h"
 #include "platform/input.h"
@@ -31,55 +33,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int luma(std::uint32_t p) { return int((p >> 16 & 255) * 3 + (p >> 8 & 255) * 6 + (p & 255)) / 10; }
-
-class MoribelLook : public MoribelTest {
+class MoribelLook : public BossStage<MoribelTest> {
 protected:
-    MoribelLook() : folder_("moribellook"), input_(std::array<std::int8_t, 3>{0, 1, 2}) {
-        for (const char* entry : {"img", "wav", "font"})
-            fs::create_directory_symlink(testsupport::dataDir() / entry, folder_ / entry);
+    MoribelLook() : BossStage("moribellook", {"img", "wav", "font"}) {
+        state_.livePlay = true;
+        state_.lives = 99;
         testsupport::writeFile(folder_ / "stage/text.txt", "//stage5\n//break\n//stage5end\n//break\n");
         const std::string stage = testsupport::readFile(testsupport::dataDir() / "stage/04.dat");
         testsupport::writeFile(folder_ / "stage/04.dat", stage);
-        previous_ = fs::current_path();
-        fs::current_path(folder_.path());
-        platform::setVirtualClock(true);
-        input = &input_;
-        state_.livePlay = true;
-        state_.lives = 99;
-    }
-    ~MoribelLook() override {
-        input = nullptr;
-        fs::current_path(previous_);
     }
     // Her stage (index 4) from its start, the player out of harm's way.
     void startPlay(int difficulty) {
-        LoadResources(false);
-        state_.difficulty = difficulty;
-        platform::seedRand(21);
-        state_.startStage(4);
-        ASSERT_FALSE(state_.fatalErrorRaised);
-        while (state_.mode == int(GameMode::StageTitle)) pass(false);
-        ASSERT_EQ(state_.mode, int(GameMode::StagePlay));
-        player->m_invulnerable = true;
-        player->m_invulnerableTimer = 1 << 30;
-        pass(true);
-        ground_ = platform::screen().pixels;
-        boss_ = nullptr;
-        for (auto& slot : enemyTable)
-            if (auto* found = dynamic_cast<CMoribel*>(slot.get())) boss_ = found;
+        BossStage::startPlay(4, difficulty);
+        if (HasFatalFailure()) return;
+        boss_ = testsupport::findEnemy<CMoribel>();
         ASSERT_NE(boss_, nullptr);
-    }
-    // One pass of the current mode; the last of a run of passes is drawn.
-    void pass(bool drawn) {
-        state_.drawThisFrame = drawn;
-        const testsupport::PassDrawing drawing(drawn);
-        modeHandler(state_.mode)();
-        ASSERT_FALSE(state_.fatalErrorRaised);
-        state_.lives = 99;
-    }
-    void passes(int count) {
-        for (int i = 0; i < count; ++i) pass(i == count - 1);
     }
     // Passes (through any boss entrance) until her state's frame t has run; the last one drawn.
     void untilFrame(int t) {
@@ -91,23 +59,6 @@ protected:
         boss_->m_state = state;
         boss_->m_stateTimer = 0;
         boss_->m_glow = 0;
-    }
-    static void save(const char* name) {
-        const char* dir = std::getenv("KESMARU_LOOK_DIR");
-        if (!dir) return;
-        const std::string path = (fs::path(dir) / name).string();
-        EXPECT_TRUE(platform::saveScreenBmp(0, 0, 640, 480, platform::utf8ToSjis(path))) << path;
-    }
-    static std::uint32_t pixel(int x, int y) { return platform::screen().row(y)[x]; }
-    std::uint32_t groundAt(int x, int y) const { return ground_[std::size_t(y) * 640 + std::size_t(x)]; }
-    // The largest brightness difference from the first frame's ground within r pixels of a point.
-    int standsOut(double x, double y, int r) const {
-        int best = 0;
-        for (int iy = int(y) - r; iy <= int(y) + r; ++iy)
-            for (int ix = int(x) - r; ix <= int(x) + r; ++ix)
-                if (ix >= 0 && ix < 480 && iy >= 0 && iy < 480)
-                    best = std::max(best, std::abs(luma(pixel(ix, iy)) - luma(groundAt(ix, iy))));
-        return best;
     }
     static bool onField(const CGameObject& object) {
         return object.m_x > 8 && object.m_x < 472 && object.CentreY() > 24 && object.CentreY() < 440;
@@ -140,11 +91,6 @@ protected:
         return checked;
     }
 
-    testsupport::HeadlessPictures headless_;  // first: before any picture is loaded
-    testsupport::ScratchFolder folder_;
-    fs::path previous_;
-    CInput input_;
-    std::vector<std::uint32_t> ground_;
     CMoribel* boss_ = nullptr;
 };
 
@@ -359,11 +305,8 @@ TEST_F(MoribelLook, HerTalksBeforeAndAfterTheFightRunThrough) {
         auto talk = [&](GameMode mode) {
             bool guestSeen = false;
             while (state_.mode == int(mode)) {
-                platform::setInputScript({{1, passCount % 6 == 5 ? 0x10u : 0u}});
-                platform::advanceInputScript();
-                input_.update(false, 16);
                 const bool drawn = passCount == 60;
-                pass(drawn);
+                hold(passCount % 6 == 5 ? 0x10u : 0u, drawn);
                 if (run == 0 && drawn) save("moribel_talk.bmp");
                 ++passCount;
                 guestSeen = guestSeen || CurrentDialog().faceRight.path.find("moribel") != std::string::npos;

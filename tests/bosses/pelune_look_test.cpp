@@ -15,6 +15,7 @@
 #include "app/input.h"
 #include "bosses/kasrin_ex.h"
 #include "objects/enemy_factory.h"
+#include "boss_stage_fixture.h"
 #include "pelune_fixture.h"
 #include "platform/draw.h"
 #include "platform/random.h"
@@ -36,27 +37,9 @@ struct Rgb {
 constexpr Rgb kDress = {64, 104, 200};   // Pelune's and her dolls' blue
 constexpr Rgb kMarker = {230, 40, 60};   // the landing marker's red
 
-class PeluneLook : public PeluneTest {
+class PeluneLook : public BossStage<PeluneTest> {
 protected:
-    PeluneLook() : folder_("pelunelook"), input_(std::array<std::int8_t, 3>{0, 1, 2}) {
-        for (const char* entry : {"img", "wav", "font", "stage"})
-            fs::create_directory_symlink(testsupport::dataDir() / entry, folder_ / entry);
-        previous_ = fs::current_path();
-        fs::current_path(folder_.path());
-        platform::setVirtualClock(true);
-        input = &input_;
-        LoadResources(false);
-    }
-    ~PeluneLook() override {
-        input = nullptr;
-        fs::current_path(previous_);
-    }
-    void pass(bool drawn) {
-        state_.drawThisFrame = drawn;
-        const testsupport::PassDrawing drawing(drawn);
-        modeHandler(state_.mode)();
-        ASSERT_FALSE(state_.fatalErrorRaised);
-    }
+    PeluneLook() : BossStage("pelunelook") { LoadResources(false); }
     // Her stage from its start, in practice (no talk), up to the first frame of play.
     void startPlay(int difficulty) {
         state_.livePlay = true;
@@ -90,12 +73,6 @@ protected:
         }
         pass(true);
     }
-    static void save(const char* name) {
-        const char* dir = std::getenv("KESMARU_LOOK_DIR");
-        if (!dir) return;
-        const std::string path = (fs::path(dir) / name).string();
-        EXPECT_TRUE(platform::saveScreenBmp(0, 0, 640, 480, platform::utf8ToSjis(path))) << path;
-    }
     // Pixels within `tolerance` of the colour in the box around (x, y).
     static int pixelsLike(Rgb colour, double x, double y, int half, int tolerance) {
         int count = 0;
@@ -112,10 +89,6 @@ protected:
     // Where a doll is seen: its cell's middle, raised by its lift.
     static double seenY(const CDoll& doll) { return doll.m_y - doll.GetAnim().lift() - doll.m_height / 2; }
 
-    testsupport::HeadlessPictures headless_;  // first: before any picture is loaded
-    testsupport::ScratchFolder folder_;
-    fs::path previous_;
-    CInput input_;
     CPelune* boss_ = nullptr;
 };
 

@@ -73,10 +73,17 @@ TEST_F(PelunePatterns, ThirtyPercentBringsTheBombingAtOnceThenFiftyTheRingBurst)
     for (int i = 0; i < 5; ++i) EXPECT_NE(nextChoice(*pelune), PeluneShrink);
     cleanCells(3);
     EXPECT_EQ(nextChoice(*pelune), PeluneShrink) << "the first choice at 30 % is the shrink";
-    for (int i = 0; i < 5; ++i) EXPECT_NE(nextChoice(*pelune), PeluneRingBurst);
+    int last = PeluneShrink;
+    for (int i = 0; i < 5; ++i) {
+        const int choice = nextChoice(*pelune);
+        EXPECT_NE(choice, PeluneRingBurst);
+        EXPECT_NE(choice, last) << "never twice in a row, the forced shrink included";
+        last = choice;
+    }
     cleanCells(5);
     EXPECT_EQ(nextChoice(*pelune), PeluneRingBurst) << "the first choice at 50 % is the ring burst";
     EXPECT_EQ(pelune->m_walkTimer, -100) << "it asks for its walk across";
+    EXPECT_NE(nextChoice(*pelune), PeluneRingBurst) << "and not again right after";
     // Afterwards all of them come, the ring burst half as often.
     std::array<int, 16> picks{};
     for (int i = 0; i < 600; ++i) picks[std::size_t(nextChoice(*pelune))] += 1;

@@ -15,6 +15,7 @@
 #include "app/input.h"
 #include "app/report.h"
 #include "objects/enemy_factory.h"
+#include "boss_stage_fixture.h"
 #include "pelune_fixture.h"
 #include "platform/draw.h"
 #include "platform/input.h"
@@ -33,38 +34,13 @@ namespace fs = std::filesystem;
 
 constexpr int kHerStage = 2;  // the third stage: the shrine with the sliding door
 
-class PeluneStage : public PeluneTest {
+class PeluneStage : public BossStage<PeluneTest> {
 protected:
-    PeluneStage() : folder_("pelunestage"), input_(std::array<std::int8_t, 3>{0, 1, 2}) {
-        for (const char* entry : {"img", "wav", "font", "stage"})
-            fs::create_directory_symlink(testsupport::dataDir() / entry, folder_ / entry);
-        previous_ = fs::current_path();
-        fs::current_path(folder_.path());
-        platform::setVirtualClock(true);
-        input = &input_;
+    PeluneStage() : BossStage("pelunestage") {
+        keepLives_ = false;
         LoadResources(false);
     }
-    ~PeluneStage() override {
-        platform::clearInputScript();
-        input = nullptr;
-        fs::current_path(previous_);
-    }
-    // One pass of the main loop's game part: scripted input, then the mode's handler.
-    void pass(bool drawn = false) {
-        state_.drawThisFrame = drawn;
-        const testsupport::PassDrawing drawing(drawn);
-        platform::advanceInputScript();
-        input->update(state_.mode == int(GameMode::StagePlay), 16);
-        ASSERT_NE(modeHandler(state_.mode), nullptr) << state_.mode;
-        modeHandler(state_.mode)();
-        ASSERT_FALSE(state_.fatalErrorRaised);
-    }
     static CPelune* pelune() { return testsupport::findEnemy<CPelune>(); }
-
-    testsupport::HeadlessPictures headless_;  // first: before any picture is loaded
-    testsupport::ScratchFolder folder_;
-    fs::path previous_;
-    CInput input_;
 };
 
 // --- The opening talk ---

@@ -46,37 +46,32 @@ inline std::vector<std::uint32_t> sweepRoute(int passes) {
 }
 
 // Through the opening and the title to the difficulty (or Extra) screen and into
-// the stage. The title remembers its cursor within the program, so the pilot
-// confirms what it finds there and corrects course on the wrong screen.
+// the stage. The title keeps its cursor for the rest of the program, wherever an
+// earlier test left it, so the pilot never trusts it: a step down (off EXIT, where
+// Cancel would end the program), Cancel to EXIT, then round to START and, for the
+// Extra course, one more step down to EXTRA.
 class MenuPilot {
 public:
     explicit MenuPilot(bool extra) : extra_(extra) {}
     std::uint32_t mask() {
         const int mode = game->mode;
-        const bool act = game->modeFrame % 4 == 3;  // one press every few passes, released in between
-        if (mode == int(GameMode::Opening)) return act ? kZ : 0;
+        if (mode != int(GameMode::Title)) titleStep_ = 0;
+        if (game->modeFrame % 4 != 3) return 0;  // one press every few passes, released in between
+        if (mode == int(GameMode::Opening)) return kZ;
         if (mode == int(GameMode::Title)) {
-            if (!act) return 0;
-            if (move_ != 0) {
-                const std::uint32_t step = move_;
-                move_ = 0;
-                return step;
-            }
-            return kZ;
+            static constexpr std::uint32_t kToStart[] = {kDown, frontend_test::kX, kDown, kZ};
+            static constexpr std::uint32_t kToExtra[] = {kDown, frontend_test::kX, kDown, kDown, kZ};
+            const int last = extra_ ? 4 : 3;
+            const int step = std::min(titleStep_++, last);
+            return extra_ ? kToExtra[step] : kToStart[step];
         }
         const int wanted = int(extra_ ? GameMode::ExtraSelect : GameMode::DifficultySelect);
-        const int other = int(extra_ ? GameMode::DifficultySelect : GameMode::ExtraSelect);
-        if (mode == wanted) return act ? kZ : 0;
-        if (mode == other) {
-            move_ = extra_ ? kDown : kUp;  // EXTRA lies just below START
-            return act ? frontend_test::kX : 0;
-        }
-        return 0;
+        return mode == wanted ? kZ : 0;
     }
 
 private:
     bool extra_;
-    std::uint32_t move_ = 0;
+    int titleStep_ = 0;
 };
 
 // Through the opening and the title's PRACTICE to the practice stage list at the difficulty

@@ -156,6 +156,11 @@ struct WeightCase {
     int ringsWeight;  // attack 11
 };
 
+void PrintTo(const WeightCase& c, std::ostream* out) {
+    *out << "difficulty " << c.difficulty << ", sweepable " << c.sweepable << ", beamWeight " << c.beamWeight
+         << ", ringsWeight " << c.ringsWeight;
+}
+
 class ZenkiraWeights : public ZenkiraChoice, public ::testing::WithParamInterface<WeightCase> {};
 
 TEST_P(ZenkiraWeights, TheSwordAttacksAreWeightedByTheBulletsOnTheGround) {
@@ -186,18 +191,22 @@ INSTANTIATE_TEST_SUITE_P(
                       WeightCase{4, 41, 70, 70}));
 
 TEST_F(ZenkiraChoice, LaterChoicesDrawFromTheWeightsAndNeverRepeatAnAttack) {
-    CZenkira* boss = placeZenkira();
-    wanderToChoice(*boss);
-    ASSERT_EQ(boss->m_state, ZenkiraRings);
-    platform::seedRand(77);
-    int last = ZenkiraRings;
     std::array<int, 16> seen{};
-    for (int i = 0; i < 60; ++i) {
-        wanderToChoice(*boss, i % 2 ? 0 : 30);
-        const int chosen = boss->m_state;
-        EXPECT_NE(chosen, last) << "no attack twice in a row";
-        seen[std::size_t(chosen)] += 1;
-        last = chosen;
+    for (std::uint32_t seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE(seed);
+        ClearObjectTables();
+        platform::seedRand(seed);
+        CZenkira* boss = placeZenkira();
+        wanderToChoice(*boss);
+        ASSERT_EQ(boss->m_state, ZenkiraRings) << "her first choice is forced";
+        int last = ZenkiraRings;  // forced, it counts: the next choice must not repeat it
+        for (int i = 0; i < 20; ++i) {
+            wanderToChoice(*boss, i % 2 ? 0 : 30);
+            const int chosen = boss->m_state;
+            EXPECT_NE(chosen, last) << "no attack twice in a row, choice " << i;
+            seen[std::size_t(chosen)] += 1;
+            last = chosen;
+        }
     }
     // Phase 0 with few bullets around: the sword attacks, and the walk to the edge when
     // more than ten bullets could be swept.
@@ -309,6 +318,10 @@ struct WallCase {
     double startY;
     double endY;
 };
+
+void PrintTo(const WallCase& c, std::ostream* out) {
+    *out << "rules " << c.rules << ", startY " << c.startY << ", endY " << c.endY;
+}
 
 class DoubleOutOfWalls : public ZenkiraChoice, public ::testing::WithParamInterface<WallCase> {};
 

@@ -24,6 +24,7 @@
 #include "platform/timer.h"
 #include "support/pass_drawing.h"
 #include "support/test_support.h"
+#include "boss_stage_fixture.h"
 #include "world/resources.h"
 #include "zenkira_fixture.h"
 
@@ -32,76 +33,26 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int luma(std::uint32_t p) { return int((p >> 16 & 255) * 3 + (p >> 8 & 255) * 6 + (p & 255)) / 10; }
-
-class ZenkiraLook : public ZenkiraTest {
+class ZenkiraLook : public BossStage<ZenkiraTest> {
 protected:
-    ZenkiraLook() : folder_("zenkiralook"), input_(std::array<std::int8_t, 3>{0, 1, 2}) {
-        for (const char* entry : {"img", "wav", "font", "stage"})
-            fs::create_directory_symlink(testsupport::dataDir() / entry, folder_ / entry);
-        previous_ = fs::current_path();
-        fs::current_path(folder_.path());
-        platform::setVirtualClock(true);
-        input = &input_;
+    ZenkiraLook() : BossStage("zenkiralook") {
         state_.livePlay = true;
         state_.practice = true;
         state_.lives = 99;
     }
-    ~ZenkiraLook() override {
-        input = nullptr;
-        fs::current_path(previous_);
-    }
     // Her stage at the difficulty, in play, the player out of harm's way; the
     // first drawn frame is kept as the ground the bullets are compared with.
     void startPlay(int difficulty) {
-        LoadResources(false);
-        state_.difficulty = difficulty;
-        platform::seedRand(21);
-        state_.startStage(kBushStage);
-        ASSERT_FALSE(state_.fatalErrorRaised);
-        while (state_.mode == int(GameMode::StageTitle)) pass(false);
-        ASSERT_EQ(state_.mode, int(GameMode::StagePlay));
-        player->m_invulnerable = true;
-        player->m_invulnerableTimer = 1 << 30;
+        BossStage::startPlay(kBushStage, difficulty);
+        if (HasFatalFailure()) return;
         boss_ = zenkira();
         ASSERT_NE(boss_, nullptr);
-        // Keep her from choosing on her own while a scene is set up.
-        pass(true);
-        ground_ = platform::screen().pixels;
-    }
-    // One pass of the current mode (the boss entrance included); the last of a run is drawn.
-    void pass(bool drawn) {
-        state_.drawThisFrame = drawn;
-        const testsupport::PassDrawing drawing(drawn);
-        modeHandler(state_.mode)();
-        ASSERT_FALSE(state_.fatalErrorRaised);
-        state_.lives = 99;
-    }
-    void passes(int count) {
-        for (int i = 0; i < count; ++i) pass(i == count - 1);
     }
     // Stage-play passes until her state or the frame in it is reached (entrances pass by).
     void playUntil(const CZenkiraBase& who, int state, int frame) {
         for (int i = 0; i < 3000 && !(who.m_state == state && who.m_stateTimer >= frame); ++i) pass(false);
         ASSERT_EQ(who.m_state, state);
         pass(true);
-    }
-    static void save(const char* name) {
-        const char* dir = std::getenv("KESMARU_LOOK_DIR");
-        if (!dir) return;
-        const std::string path = (fs::path(dir) / name).string();
-        EXPECT_TRUE(platform::saveScreenBmp(0, 0, 640, 480, platform::utf8ToSjis(path))) << path;
-    }
-    static std::uint32_t pixel(int x, int y) { return platform::screen().row(y)[x]; }
-    std::uint32_t groundAt(int x, int y) const { return ground_[std::size_t(y) * 640 + std::size_t(x)]; }
-    // The largest brightness difference from the first frame's ground within r pixels of a point.
-    int standsOut(double x, double y, int r) const {
-        int best = 0;
-        for (int iy = int(y) - r; iy <= int(y) + r; ++iy)
-            for (int ix = int(x) - r; ix <= int(x) + r; ++ix)
-                if (ix >= 0 && ix < 480 && iy >= 0 && iy < 480)
-                    best = std::max(best, std::abs(luma(pixel(ix, iy)) - luma(groundAt(ix, iy))));
-        return best;
     }
     static CZenkira* zenkira() { return testsupport::findEnemy<CZenkira>(); }
     // Bullets on the sheet, on the field away from its edges and from the side panel's gauge.
@@ -130,11 +81,6 @@ protected:
         startState(who, state);
     }
 
-    testsupport::HeadlessPictures headless_;  // first: before any picture is loaded
-    testsupport::ScratchFolder folder_;
-    fs::path previous_;
-    CInput input_;
-    std::vector<std::uint32_t> ground_;
     CZenkira* boss_ = nullptr;
 };
 
@@ -223,7 +169,7 @@ TEST_F(ZenkiraLook, TheAdvancingBeamIsDrawnWhereItHits) {
 TEST_F(ZenkiraLook, TheQuickDrawFlashesTheFieldThenCutsAcrossIt) {
     startPlay(2);
     const double line = player->CentreY();
-    placeFor(*boss_, 440, line + 48, ZenkiraQuickDraw);
+    placeFor(*boss_, 438, line + 48, ZenkiraQuickDraw);  // where her walk to the right edge ends
     // Reflecting wedges on her path, as a fight leaves them.
     for (int i = 0; i < 8; ++i) {
         auto* wedge = new CHansya(80 + 40 * i, line - 5, 0, 0.01, nullptr, TamaWedge);
@@ -239,7 +185,7 @@ TEST_F(ZenkiraLook, TheQuickDrawFlashesTheFieldThenCutsAcrossIt) {
     EXPECT_GE(standsOut(240, 60, 6), 30) << "the slow-motion flash covers the field";
     playUntil(*boss_, ZenkiraCut, 6);
     save("zenkira_quickdraw_cut.bmp");
-    EXPECT_EQ(boss_->m_x, 40);
+    EXPECT_EQ(boss_->m_x, 42) << "the mirrored x, her cell at the left edge";
     ASSERT_NE(boss_->m_slashLaser, nullptr);
     for (int x : {120, 240, 360}) EXPECT_GE(standsOut(x, line, 2), 60) << "the cutting line at " << x;
     EXPECT_TRUE(bulletsOf<CHansya>().empty()) << "every wedge on her path shattered";

@@ -84,6 +84,10 @@ struct LineUpCase {
     int frame;  // the frame she lines up in; 0 = never
 };
 
+void PrintTo(const LineUpCase& c, std::ostream* out) {
+    *out << "difficulty " << c.difficulty << ", frame " << c.frame;
+}
+
 class OutAndBackLineUp : public OutAndBack, public ::testing::WithParamInterface<LineUpCase> {};
 
 TEST_P(OutAndBackLineUp, OutsideTheFieldSheLinesUpWithThePlayerBeforeTheDash) {

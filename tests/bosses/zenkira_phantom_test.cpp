@@ -70,6 +70,10 @@ struct WaitCase {
     int flyPercent;
 };
 
+void PrintTo(const WaitCase& c, std::ostream* out) {
+    *out << "difficulty " << c.difficulty << ", frames " << c.frames << ", flyPercent " << c.flyPercent;
+}
+
 class PhantomWait : public PhantomTest, public ::testing::WithParamInterface<WaitCase> {};
 
 TEST_P(PhantomWait, AfterItsWaitItFliesUpOrShootsByOneDraw) {
@@ -102,7 +106,7 @@ TEST_F(PhantomTest, ItFliesToTheTopOfTheFieldAtThreePixelsAFrameAndStartsTheBarr
     onItsOwn(1);
     phantom_->m_x = 100;
     phantom_->m_y = 400;
-    const double a = std::atan2(60 - 400, 240 - 100.0);
+    const double a = std::atan2(kPhantomBarrageY - 400, kPhantomBarrageX - 100);
     run(1);
     EXPECT_DOUBLE_EQ(phantom_->m_vx, 3 * std::cos(a));
     EXPECT_DOUBLE_EQ(phantom_->m_vy, 3 * std::sin(a));
@@ -112,15 +116,17 @@ TEST_F(PhantomTest, ItFliesToTheTopOfTheFieldAtThreePixelsAFrameAndStartsTheBarr
         ++frames;
     }
     EXPECT_EQ(phantom_->m_state, 2);
-    EXPECT_EQ(phantom_->m_x, 240);
-    EXPECT_EQ(phantom_->m_y, 60);
-    EXPECT_NEAR(frames, std::hypot(140, 340) / 3 + 1, 2);
+    EXPECT_EQ(phantom_->m_x, kPhantomBarrageX);
+    EXPECT_EQ(phantom_->m_y, kPhantomBarrageY);
+    EXPECT_NEAR(frames, std::hypot(140, 400 - kPhantomBarrageY) / 3 + 1, 2);
+    const double top = phantom_->m_y - phantom_->GetAnim().lift() - phantom_->m_height;
+    EXPECT_GE(top, 0) << "its whole cell shows at the barrage point";
 }
 
 TEST_F(PhantomTest, FromJustBelowTheLineItStillArrives) {
     onItsOwn(1);
     phantom_->m_x = 400;
-    phantom_->m_y = 70;
+    phantom_->m_y = kPhantomBarrageY + 10;
     run(200);
     EXPECT_EQ(phantom_->m_state, 2);
 }
@@ -128,7 +134,7 @@ TEST_F(PhantomTest, FromJustBelowTheLineItStillArrives) {
 TEST_F(PhantomTest, AboveTheLineItGivesUpTheBarrage) {
     onItsOwn(1);
     phantom_->m_x = 100;
-    phantom_->m_y = 40;
+    phantom_->m_y = kPhantomBarrageY - 20;
     run(1);
     EXPECT_EQ(phantom_->m_state, 0);
     EXPECT_EQ(phantom_->m_stateTimer, 0);
@@ -139,6 +145,10 @@ struct BarrageCase {
     int fan;
     int aimed;
 };
+
+void PrintTo(const BarrageCase& c, std::ostream* out) {
+    *out << "difficulty " << c.difficulty << ", fan " << c.fan << ", aimed " << c.aimed;
+}
 
 class PhantomBarrage : public PhantomTest, public ::testing::WithParamInterface<BarrageCase> {};
 
@@ -201,6 +211,10 @@ struct ShotCase {
     int every;
     double speed;
 };
+
+void PrintTo(const ShotCase& c, std::ostream* out) {
+    *out << "difficulty " << c.difficulty << ", every " << c.every << ", speed " << c.speed;
+}
 
 class PhantomShots : public PhantomTest, public ::testing::WithParamInterface<ShotCase> {};
 

@@ -48,7 +48,7 @@ protected:
         return bullet && bullet->m_state == 0;
     }
     // Her at the right edge on the player's line, in the stance's first frame.
-    CZenkira* readyToDraw(double x = 440) {
+    CZenkira* readyToDraw(double x = 438) {
         CZenkira* boss = placeZenkira(int(x), 300);
         boss->m_y = player->CentreY() + 48;
         startState(*boss, ZenkiraQuickDraw);
@@ -63,7 +63,8 @@ TEST_F(QuickDrawTest, SheWaitsThenWalksToTheNearerEdgeAtThePlayersHeight) {
         int x;
         double edge;
     };
-    for (const Case c : {Case{360, 440}, Case{240, 440}, Case{239, 40}, Case{100, 40}}) {
+    // The edges are where her 84-pixel cell reaches the field's sides.
+    for (const Case c : {Case{360, 438}, Case{240, 438}, Case{239, 42}, Case{100, 42}}) {
         SCOPED_TRACE(c.x);
         ClearObjectTables();
         CZenkira* boss = placeZenkira(c.x, 420);
@@ -140,7 +141,7 @@ TEST_F(QuickDrawTest, TheStanceFacesTheFieldThenTheEntranceThenTheDashToTheMirro
         double from, to;
         bool mirrored;
     };
-    for (const Case c : {Case{440, 40, false}, Case{40, 440, true}, Case{300, 180, false}}) {
+    for (const Case c : {Case{438, 42, false}, Case{42, 438, true}, Case{300, 180, false}}) {
         SCOPED_TRACE(c.from);
         ClearObjectTables();
         state_.bossEntering = nullptr;
@@ -171,12 +172,16 @@ struct ShardCase {
     int shards;
 };
 
+void PrintTo(const ShardCase& c, std::ostream* out) {
+    *out << "difficulty " << c.difficulty << ", shards " << c.shards;
+}
+
 class QuickDrawShatters : public QuickDrawTest, public ::testing::WithParamInterface<ShardCase> {};
 
 TEST_P(QuickDrawShatters, ReflectingBulletsOnHerPathShatterIntoRedShards) {
     const ShardCase c = GetParam();
     state_.difficulty = c.difficulty;
-    CZenkira* boss = readyToDraw(440);
+    CZenkira* boss = readyToDraw(438);
     const double line = boss->CentreY();
     // Six on her path (two near where she stops), two well off it.
     std::vector<int> onPath = slotsOf(rowOfBullets(line + 10, 80, 60, 6));
@@ -195,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(ByDifficulty, QuickDrawShatters,
                                            ShardCase{4, 5}));
 
 TEST_F(QuickDrawTest, PlainBulletsAreNotShatteredByTheDraw) {
-    CZenkira* boss = readyToDraw(440);
+    CZenkira* boss = readyToDraw(438);
     auto* plain = new CTama(240, boss->CentreY(), 0, 0, [](CTama&) {}, TamaSmall);
     AddBullet(plain);
     frames(16);

@@ -26,6 +26,7 @@
 #include "world/dialog.h"
 #include "world/resources.h"
 #include "world/stage_loader.h"
+#include "boss_stage_fixture.h"
 #include "zenkira_fixture.h"
 
 namespace bosstest {
@@ -33,40 +34,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ZenkiraStage : public ZenkiraTest {
+class ZenkiraStage : public BossStage<ZenkiraTest> {
 protected:
-    ZenkiraStage() : folder_("zenkirastage"), input_(std::array<std::int8_t, 3>{0, 1, 2}) {
-        for (const char* entry : {"img", "wav", "font", "stage"})
-            fs::create_directory_symlink(testsupport::dataDir() / entry, folder_ / entry);
-        previous_ = fs::current_path();
-        fs::current_path(folder_.path());
-        platform::setVirtualClock(true);
-        input = &input_;
+    ZenkiraStage() : BossStage("zenkirastage") {
+        keepLives_ = false;
         LoadResources(false);
         player->m_invulnerable = false;
         player->m_invulnerableTimer = 0;
     }
-    ~ZenkiraStage() override {
-        platform::clearInputScript();
-        input = nullptr;
-        fs::current_path(previous_);
-    }
-    // One pass of the main loop's game part: scripted input, then the mode's handler.
-    void pass(bool drawn = false) {
-        state_.drawThisFrame = drawn;
-        const testsupport::PassDrawing drawing(drawn);
-        platform::advanceInputScript();
-        input->update(state_.mode == int(GameMode::StagePlay), 16);
-        ASSERT_NE(modeHandler(state_.mode), nullptr) << state_.mode;
-        modeHandler(state_.mode)();
-        ASSERT_FALSE(state_.fatalErrorRaised);
-    }
     static CZenkira* zenkira() { return testsupport::findEnemy<CZenkira>(); }
-
-    testsupport::HeadlessPictures headless_;  // first: before any picture is loaded
-    testsupport::ScratchFolder folder_;
-    fs::path previous_;
-    CInput input_;
 };
 
 // --- Her talks ---
@@ -155,7 +131,7 @@ struct FightRecord {
 
 class ZenkiraFight : public ZenkiraStage, public ::testing::WithParamInterface<int> {
 protected:
-    static constexpr int kPasses = 3000;
+    static constexpr int kPasses = 6000;
 
     // The counters a run leaves in the game state that the next stage start keeps.
     void freshRun() {

@@ -101,6 +101,10 @@ struct CountCase {
     int count;
 };
 
+void PrintTo(const CountCase& c, std::ostream* out) {
+    *out << "difficulty " << c.difficulty << ", count " << c.count;
+}
+
 class SwordFanByDifficulty : public SwordTest, public ::testing::WithParamInterface<CountCase> {};
 
 TEST_P(SwordFanByDifficulty, WedgesFlyOffBothEndsOfTheBlade) {
@@ -173,6 +177,10 @@ struct BurstCase {
     int spread;  // RandSym range of the aim's error (0 = no draw)
 };
 
+void PrintTo(const BurstCase& c, std::ostream* out) {
+    *out << "difficulty " << c.difficulty << ", spread " << c.spread;
+}
+
 class SeedBurstByDifficulty : public SwordTest, public ::testing::WithParamInterface<BurstCase> {};
 
 TEST_P(SeedBurstByDifficulty, ARipeSeedBurstsIntoOneAimedWedgeAndFourScattered) {
@@ -225,6 +233,10 @@ struct RingCase {
     int volleys;
     int perSide;
 };
+
+void PrintTo(const RingCase& c, std::ostream* out) {
+    *out << "difficulty " << c.difficulty << ", volleys " << c.volleys << ", perSide " << c.perSide;
+}
 
 class RingsByDifficulty : public SwordTest, public ::testing::WithParamInterface<RingCase> {};
 

@@ -29,17 +29,19 @@ TEST(InitialDifficultyCursor, KeepsAnOfferedStoredValueAndFallsBackToTheMiddle) 
             << "stored " << c.stored << " of " << c.entries;
 }
 
-TEST(OfferedDifficultyCount, AddsExtraOnlyInPracticeFromTheSeventhUnlock) {
+// Entry 7 (Extra practice) is unlocked from a count of 8.
+TEST(OfferedDifficultyCount, AddsExtraOnlyInPracticeOnceItsExtrasEntryIsUnlocked) {
     EXPECT_EQ(frontend::offeredDifficultyCount(false, 11), 4);
-    EXPECT_EQ(frontend::offeredDifficultyCount(true, 6), 4);
-    EXPECT_EQ(frontend::offeredDifficultyCount(true, 7), 5);
+    EXPECT_EQ(frontend::offeredDifficultyCount(true, 7), 4);
+    EXPECT_EQ(frontend::offeredDifficultyCount(true, 8), 5);
     EXPECT_EQ(frontend::offeredDifficultyCount(true, 1), 4);
 }
 
-TEST(PracticeLineCount, GainsTheStaffRollFromTheSixthUnlock) {
+// Entry 6 (staff-roll practice) is unlocked from a count of 7.
+TEST(PracticeLineCount, GainsTheStaffRollOnceItsExtrasEntryIsUnlocked) {
     EXPECT_EQ(frontend::practiceLineCount(1), 7);
-    EXPECT_EQ(frontend::practiceLineCount(5), 7);
-    EXPECT_EQ(frontend::practiceLineCount(6), 8);
+    EXPECT_EQ(frontend::practiceLineCount(6), 7);
+    EXPECT_EQ(frontend::practiceLineCount(7), 8);
     EXPECT_EQ(frontend::practiceLineCount(11), 8);
 }
 

@@ -17,6 +17,8 @@ struct CursorCase {
     bool expectedMoved;
 };
 
+void PrintTo(const CursorCase& c, std::ostream* out) { *out << c.name; }
+
 const CursorCase kUpDownCases[] = {
     {"down moves one line", 3, BtnDown, 9, 0, 4, true},
     {"down on the last line wraps to first", 8, BtnDown, 9, 0, 0, true},

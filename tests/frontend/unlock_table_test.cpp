@@ -7,6 +7,8 @@
 #include <climits>
 #include <vector>
 
+#include "frontend/difficulty_rules.h"
+#include "frontend/extras_entries.h"
 #include "frontend/unlocks.h"
 #include "persist/persist_fixture.h"
 
@@ -70,6 +72,44 @@ TEST_F(UnlockTable, EachScoreFileStateOpensItsCount) {
     for (const Case& c : kCases) {
         load(c.state);
         EXPECT_EQ(ComputeUnlockCount(), c.unlockCount) << c.what;
+    }
+}
+
+// What the extras screen shows for an entry: its name once unlocked, else "？？？？？？".
+bool extrasShowUnlocked(int entry, int unlockCount) {
+    return frontend::extrasListLine(entry, 0, unlockCount).text == frontend::extrasEntry(entry).name;
+}
+
+// The practice options and the extras entries that announce them agree on
+// every score-file state: a practice option is there exactly when the extras
+// screen shows its entry as earned.
+TEST_F(UnlockTable, PracticeOffersWhatTheExtrasScreenShowsAsEarned) {
+    for (const Case& c : kCases) {
+        load(c.state);
+        const int count = ComputeUnlockCount();
+        const bool staffRollLine = frontend::practiceLineCount(count) == frontend::kPracticeStageLines + 1;
+        const bool extraPractice = frontend::offeredDifficultyCount(true, count) == 5;
+        EXPECT_EQ(staffRollLine, extrasShowUnlocked(frontend::kStaffRollPracticeEntry, count)) << c.what;
+        EXPECT_EQ(extraPractice, extrasShowUnlocked(frontend::kExtraPracticeEntry, count)) << c.what;
+    }
+    // The conditions the two entries show, met or not.
+    struct Progress {
+        ScoreState state;
+        bool survivedStaffRoll, clearedExtraPelune;
+    };
+    const Progress steps[] = {
+        {{{7, 0, 0, 4, 1, 0}, {1}}, false, false},  // Zenkira on Lunatic cleared, the staff roll not survived
+        {{{7, 0, 0, 4, 1, 1}, {1}}, true, false},
+        {{{7, 0, 0, 4, 2, 1}, {1}}, true, false},   // Extra's second stage is not Pelune's
+        {{{7, 0, 0, 4, 3, 1}, {1}}, true, true},
+    };
+    for (const Progress& step : steps) {
+        load(step.state);
+        const int count = ComputeUnlockCount();
+        EXPECT_EQ(frontend::practiceLineCount(count) == frontend::kPracticeStageLines + 1, step.survivedStaffRoll)
+            << "staff-roll practice at a count of " << count;
+        EXPECT_EQ(frontend::offeredDifficultyCount(true, count) == 5, step.clearedExtraPelune)
+            << "Extra practice at a count of " << count;
     }
 }
 

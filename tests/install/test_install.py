@@ -4,7 +4,10 @@ understands, and the installed binary (even in a prefix moved after the
 install) reads its data from the prefix and writes the player's files only
 into the player's own data folder.
 
-Run by ctest with KESMARU_BUILD_DIR, KESMARU_SOURCE_DIR and CMAKE_COMMAND set.
+Run by ctest with KESMARU_BUILD_DIR, KESMARU_SOURCE_DIR and CMAKE_COMMAND set,
+and with the build's layout below the prefix (KESMARU_INSTALL_BINDIR and the
+others: bin/ and share/kesmaru/ by default, games/ and share/games/kesmaru/
+in the Debian package's build).
 """
 import os
 import shutil
@@ -17,6 +20,10 @@ import xml.etree.ElementTree as ET
 BUILD_DIR = os.environ.get("KESMARU_BUILD_DIR", "build")
 SOURCE_DIR = os.environ.get("KESMARU_SOURCE_DIR", ".")
 CMAKE = os.environ.get("CMAKE_COMMAND", "cmake")
+BINDIR = os.environ.get("KESMARU_INSTALL_BINDIR", "bin")
+DATADIR = os.environ.get("KESMARU_INSTALL_DATADIR", "share")
+GAMEDATADIR = os.environ.get("KESMARU_INSTALL_GAMEDATADIR", "share/kesmaru")
+MANDIR = os.environ.get("KESMARU_INSTALL_MANDIR", "share/man")
 
 ICON_SIZES = (16, 48, 256)
 DEMOS = ("demo1.dat", "demo2.dat", "demo3.dat")
@@ -66,9 +73,9 @@ class InstalledPrefix(unittest.TestCase):
         # Moved after the install: the game must find its data relative to its binary.
         cls.prefix = os.path.join(cls.scratch, "moved prefix")
         os.rename(staged, cls.prefix)
-        cls.binary = os.path.join(cls.prefix, "bin", "kesmaru")
-        cls.share = os.path.join(cls.prefix, "share")
-        cls.data = os.path.join(cls.share, "kesmaru")
+        cls.binary = os.path.join(cls.prefix, BINDIR, "kesmaru")
+        cls.share = os.path.join(cls.prefix, DATADIR)
+        cls.data = os.path.join(cls.prefix, GAMEDATADIR)
 
     @classmethod
     def tearDownClass(cls):
@@ -90,7 +97,8 @@ class InstalledPrefix(unittest.TestCase):
             env["XDG_DATA_HOME"] = xdg
         # Never the real home: a test must not leave files there.
         env["HOME"] = home or os.path.join(self.work, "home")
-        command = [binary or self.binary, "--headless"] + args
+        # The texts looked at are the Japanese ones, whatever the locale of the run.
+        command = [binary or self.binary, "--headless", "--language", "ja"] + args
         if script is not None:
             path = os.path.join(self.work, "script.txt")
             with open(path, "w") as f:
@@ -102,7 +110,8 @@ class InstalledPrefix(unittest.TestCase):
 class Layout(InstalledPrefix):
     def test_binary_and_every_entry_of_the_content(self):
         self.assertTrue(os.access(self.binary, os.X_OK))
-        shipped = sorted(os.listdir(os.path.join(SOURCE_DIR, "data")))
+        # The content, and the catalogues the build compiles from po/.
+        shipped = sorted(os.listdir(os.path.join(SOURCE_DIR, "data")) + ["locale"])
         self.assertEqual(sorted(os.listdir(self.data)), shipped)
         self.assertFalse(os.path.exists(os.path.join(self.data, "replay")), "no player's folder in the prefix")
 
@@ -123,6 +132,13 @@ class Layout(InstalledPrefix):
         self.assertEqual(metainfos[0], root.findtext("id") + ".metainfo.xml")
         self.assertEqual(root.findtext("launchable"), "kesmaru.desktop")
         self.assertEqual(root.findtext("provides/binary"), "kesmaru")
+
+    def test_manual_page_in_section_6_and_the_licences_beside_the_readme(self):
+        page = os.path.join(self.prefix, MANDIR, "man6", "kesmaru.6")
+        with open(page, encoding="utf-8") as f:
+            self.assertTrue(any(line.startswith(".TH KESMARU 6 ") for line in f), page)
+        for name in ("README.md", "LICENSE", "LICENSE-content"):
+            self.assertTrue(os.path.isfile(os.path.join(self.share, "doc/kesmaru", name)), name)
 
     def test_desktop_entry_validates(self):
         done = subprocess.run(["desktop-file-validate", os.path.join(self.share, "applications/kesmaru.desktop")],

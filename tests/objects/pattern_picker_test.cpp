@@ -1,6 +1,8 @@
 // The weighted choice of boss attacks.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "objects/pattern_picker.h"
 #include "platform/random.h"
 
@@ -66,7 +68,7 @@ TEST(PatternPicker, NoLimitAllowsRunsAndHigherLimitsCapThem) {
     EXPECT_EQ(longest, 3);
 }
 
-TEST(PatternPicker, AForcedPickComesOnceAndDoesNotCountAsARepeat) {
+TEST(PatternPicker, AForcedPickComesOnceAndStartsARunLikeAnyPick) {
     platform::seedRand(11);
     PatternPicker picker;
     picker.SetWeight(0, 1);
@@ -74,12 +76,43 @@ TEST(PatternPicker, AForcedPickComesOnceAndDoesNotCountAsARepeat) {
     ASSERT_TRUE(picker.SetForce(3, true));
     EXPECT_EQ(picker.Pick(), 3);
     EXPECT_EQ(picker.m_last, 3);
-    EXPECT_EQ(picker.m_repeat, 0);
+    EXPECT_EQ(picker.m_repeat, 1) << "a forced pick is the first of a run";
     // A second force of the same entry is dropped: the pick is random again.
     picker.SetForce(3, true);
     int threes = 0;
     for (int i = 0; i < 20; ++i) threes += picker.Pick() == 3;
     EXPECT_LT(threes, 20);
+}
+
+// The picks right after a forced one, over many seeds: with the default limit
+// the forced entry never comes again at once, whether it was forced first
+// (nothing picked before) or after random picks; forcing the entry picked last
+// makes a run of two, which the next pick ends.
+TEST(PatternPicker, ThePickAfterAForcedOneIsNeverARepeat) {
+    for (std::uint32_t seed = 1; seed <= 200; ++seed) {
+        platform::seedRand(seed);
+        PatternPicker first;
+        for (int i : {7, 8, 10}) first.SetWeight(i, 100);
+        first.SetForce(10, true);
+        ASSERT_EQ(first.Pick(), 10);
+        EXPECT_NE(first.Pick(), 10) << "forced first, seed " << seed;
+
+        PatternPicker later;
+        for (int i : {2, 3, 4}) later.SetWeight(i, 100);
+        const int before = later.Pick();
+        later.SetWeight(6, 100);
+        later.SetForce(6, true);
+        ASSERT_EQ(later.Pick(), 6);
+        EXPECT_NE(later.Pick(), 6) << "forced after " << before << ", seed " << seed;
+
+        PatternPicker again;
+        for (int i : {1, 2}) again.SetWeight(i, 100);
+        const int last = again.Pick();
+        again.SetForce(last, true);
+        ASSERT_EQ(again.Pick(), last);
+        EXPECT_EQ(again.m_repeat, 2) << seed;
+        EXPECT_NE(again.Pick(), last) << "a run of two ends, seed " << seed;
+    }
 }
 
 TEST(PatternPicker, ForcingAnEntryWithoutWeightDoesNothing) {

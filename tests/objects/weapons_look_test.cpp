@@ -145,8 +145,9 @@ TEST_F(WeaponsLook, BeamsReadOnCleanAndDirtyGround) {
         const std::uint32_t glow = pixel(360, 110 + 52), core = pixel(360, 110);
         EXPECT_GT(int(glow >> 16 & 255), int(glow >> 8 & 255) + 30) << "glow of the red beam";
         EXPECT_GT(int(core >> 8 & 255), 230) << "core of the red beam";
-        // A red bullet lying on the white beam is drawn over it.
-        const std::uint32_t onBullet = pixel(380, 300);
+        // A red bullet lying on the white beam is drawn over it: its rim (the core
+        // is nearly white, like the beam's) shows red, 5 pixels left of its centre.
+        const std::uint32_t onBullet = pixel(375, 300);
         EXPECT_GT(int(onBullet >> 16 & 255), int(onBullet >> 8 & 255) + 40) << "the bullet is hidden by the beam";
     }
     config.softwareDrawing = 0;

@@ -40,6 +40,8 @@ struct PadCase {
     std::array<std::int8_t, 3> gameNumbers;     // decide, bomb, pause as the game stores them
 };
 
+void PrintTo(const PadCase& c, std::ostream* out) { *out << c.name; }
+
 const PadCase kPads[] = {
     {"joystick", SDL_JOYSTICK_TYPE_UNKNOWN, 3, 5, 4, {3, 5, 4}},
     {"controller", SDL_JOYSTICK_TYPE_GAMECONTROLLER, 3, 6, 4, {3, 7, 6}},
@@ -180,7 +182,10 @@ void PadSession::buildSteps() {
     add("start-up", nullptr, nullptr, 2);
     tapKey(SDL_SCANCODE_Z, "skip the opening");
     waitFor(GameMode::Title, "the title");
-    tapKey(SDL_SCANCODE_UP, "title cursor to EXIT");
+    // The title keeps its cursor within the program, wherever an earlier test left
+    // it: a step off EXIT (where Cancel would end the program), Cancel to EXIT, up to OPTION.
+    tapKey(SDL_SCANCODE_DOWN, "title cursor off EXIT");
+    tapKey(SDL_SCANCODE_X, "title cursor to EXIT");
     tapKey(SDL_SCANCODE_UP, "title cursor to OPTION");
     tapKey(SDL_SCANCODE_Z, "open the options");
     waitFor(GameMode::Options, "the options screen");
@@ -204,6 +209,8 @@ void PadSession::assignButtonsOnTheOptionsScreen() {
     padTap(pad_.bombButton, "press the new bomb button");
     tapKey(SDL_SCANCODE_DOWN, "to the pause button line");
     padTap(pad_.pauseButton, "press the new pause button");
+    tapKey(SDL_SCANCODE_DOWN, "to the language line");
+    tapKey(SDL_SCANCODE_DOWN, "past the hit-mark line");
     tapKey(SDL_SCANCODE_DOWN, "to Exit");
     tapKey(SDL_SCANCODE_Z, "leave the options");
     waitFor(GameMode::Title, "back on the title");

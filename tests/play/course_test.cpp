@@ -43,6 +43,10 @@ struct CourseCase {
     int difficulty;
 };
 
+void PrintTo(const CourseCase& c, std::ostream* out) {
+    *out << "stage " << c.stage + 1 << " at " << kDifficultyNames[c.difficulty];
+}
+
 std::string caseName(const testing::TestParamInfo<CourseCase>& info) {
     return "Stage" + std::to_string(info.param.stage + 1) + kDifficultyNames[info.param.difficulty];
 }

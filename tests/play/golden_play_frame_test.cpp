@@ -2,7 +2,8 @@
 // draw (stage picture, dirt, side panel, eight fuzzballs and a full bullet
 // table with additive, translucent, turning and scaled sprites), hashed.
 // Its hash was taken before the renderer's loops were tuned (re-taken when the
-// side panel's captions were redrawn); any change to the pixels of a play
+// side panel's captions were redrawn, and for the art pass of white-hot bullet
+// cores, darker grounds and dust-bunny dirt); any change to the pixels of a play
 // frame shows here. A deliberate change (new pictures in
 // data/img, a new look of the side panel) prints the hash to put here.
 #include <gtest/gtest.h>
@@ -45,7 +46,7 @@ TEST(GoldenPlayFrame, FullBulletTableOverTheDirtyGroundWithTheSidePanel) {
     scene.fillBulletTable();
     ASSERT_EQ(LiveBulletCount(), kBulletSlots);
     scene.playPass(platform::DrawTarget::Screen);
-    expectScreenHash(0x2bd870d9c07d71e3ull, "play_frame");
+    expectScreenHash(0xf1b00ab9e1be5b4bull, "play_frame");
 }
 
 // The same second of the busy scene played three ways: drawn at once, kept

@@ -10,7 +10,10 @@
 #include "app/input.h"
 #include "app/sound.h"
 #include "objects/objects_fixture.h"
+#include "platform/draw.h"
+#include "platform/image.h"
 #include "platform/input.h"
+#include "world/stage_map.h"
 #include "play/play_modes.h"
 #include "world/dialog.h"
 #include "world/staff_roll.h"
@@ -74,6 +77,40 @@ TEST_F(StaffRollPlay, StagePlayEndsTheRollInTheFrameItEnds) {
     EXPECT_EQ(state_.modeFrame, 0);
     EXPECT_TRUE(player->GetAnim().paused());
     EXPECT_GE(state_.lives, 0) << "she stood beside the words all the time";
+}
+
+// The red of the screen's pixel in the middle of a cell.
+int redAtCell(int column, int row) {
+    const std::uint32_t pixel = platform::screen().row(row * 16 + 8)[column * 16 + 8];
+    return int((pixel >> 16) & 0xFF);
+}
+
+TEST_F(StaffRollPlay, TheResultKeepsTheDirtOnTheGroundUnderItsVeil) {
+    // Dirt drawn as plain red tiles, one dirty cell on clean ground.
+    platform::Surface red{16, 16, std::vector<std::uint32_t>(256, 0xFFFF0000u)};
+    const int tile = platform::makeImageFrom(red);
+    const auto savedTiles = state_.images.edgeTiles;
+    state_.images.edgeTiles.fill(tile);
+    stageMap->cells.fill(CellClean);
+    stageMap->cells[1 * 30 + 1] = CellDirty;
+    player->m_age = 1000;  // the dirt long faded in
+    state_.drawThisFrame = true;
+    auto drawnPass = [this] {
+        platform::clearScreen();
+        pass();
+    };
+    drawnPass();
+    ASSERT_EQ(state_.mode, int(GameMode::StagePlay));
+    const int inPlay = redAtCell(1, 1);
+    ASSERT_GT(inPlay, 0x60) << "the dirt shows in stage play";
+    state_.changeMode(GameMode::RunResult, true);
+    drawnPass();
+    ASSERT_EQ(state_.mode, int(GameMode::RunResult));
+    EXPECT_EQ(redAtCell(1, 1), inPlay) << "the result's first frame shows the ground as it was";
+    for (int i = 0; i < 30; ++i) drawnPass();
+    EXPECT_GT(redAtCell(1, 1), 0) << "the dirt stays under the closing veil";
+    state_.images.edgeTiles = savedTiles;
+    platform::freeImage(tile);
 }
 
 TEST_F(StaffRollPlay, TheGroundNeverCountsAsCleanOnTheRoll) {

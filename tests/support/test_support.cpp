@@ -48,7 +48,10 @@ RunResult runGame(const std::string& arguments) {
     ScratchFolder capture("run");
     const fs::path outPath = capture / "out.txt";
     const fs::path errPath = capture / "err.txt";
-    const std::string command = "'" + gameBinary().string() + "' " + arguments + " >'" + outPath.string() +
+    // Pictures and texts the tests look at are Japanese unless a test asks for
+    // a language: the locale ctest runs under must not change them.
+    const std::string language = arguments.find("--language") == std::string::npos ? " --language ja" : "";
+    const std::string command = "'" + gameBinary().string() + "' " + arguments + language + " >'" + outPath.string() +
                                 "' 2>'" + errPath.string() + "'";
     RunResult result;
     const int status = std::system(command.c_str());

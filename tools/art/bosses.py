@@ -73,6 +73,7 @@ def hair_ribbon(colour):
 
 KASRIN = {"hair": P.KASRIN_HAIR, "top": P.KASRIN_BLACK, "skirt": P.KASRIN_BLACK, "apron": (244, 244, 236),
           "legs": (60, 52, 66), "shoes": (40, 30, 30), "hair_style": "long", "eyes": (200, 150, 40),
+          "eye_shape": "sharp", "mouth": "grin", "brows": "proud",
           "extras": (witch_hat(P.KASRIN_BLACK, P.KASRIN_YELLOW),)}
 
 
@@ -146,6 +147,7 @@ def build_kasrin_h():
 
 FRIZEL = {"hair": P.FRIZEL_HAIR, "top": P.FRIZEL_BLUE, "skirt": P.FRIZEL_BLUE, "legs": (236, 244, 252),
           "shoes": (60, 90, 150), "hair_style": "bob", "eyes": (60, 120, 200), "collar": (250, 250, 250),
+          "eye_shape": "big", "mouth": "smug", "brows": "proud",
           "extras": (fairy_wings, hair_ribbon((40, 90, 200)))}
 
 
@@ -179,6 +181,7 @@ def puppet_strings(fig, layer):
 
 PELUNE = {"hair": P.PELUNE_HAIR, "top": P.PELUNE_BLUE, "skirt": P.PELUNE_BLUE, "apron": (246, 246, 250),
           "legs": (250, 250, 250), "shoes": (80, 60, 60), "hair_style": "bob", "eyes": (60, 90, 180),
+          "eye_shape": "sleepy", "mouth": "small", "brows": "worried",
           "extras": (hair_ribbon((210, 40, 70)), puppet_strings)}
 
 
@@ -213,10 +216,60 @@ def familiar_orb(fig, layer):
         ctx.fill()
 
 
+def nightcap(colour, pompom):
+    """Moribel's floppy nightcap, its tip flopping over to her left: no witch's cone."""
+    def extra(fig, layer):
+        if layer != "front":
+            return
+        ctx = fig.ctx
+        flop = -1 if fig.view == "side" else 1
+        ctx.translate(0, HEAD_Y - 0.11)
+        ctx.move_to(-0.23, 0.02)
+        ctx.curve_to(-0.24, -0.3, flop * 0.2, -0.38, flop * 0.34, -0.08)
+        ctx.curve_to(flop * 0.26, -0.16, flop * 0.16, -0.14, 0.23, 0.02)
+        ctx.close_path()
+        _fill_line(ctx, colour, width=fig.lw)
+        for k in range(4):  # stars sewn on it
+            ellipse(ctx, -0.12 + 0.08 * k, -0.1 - 0.05 * (k % 2), 0.015, 0.015)
+            set_colour(ctx, pompom)
+            ctx.fill()
+        ellipse(ctx, 0, 0.02, 0.25, 0.05)
+        _fill_line(ctx, P.shade(colour, 1.35), width=fig.lw)
+        ellipse(ctx, flop * 0.34, -0.07, 0.055, 0.055)
+        _fill_line(ctx, pompom, width=fig.lw)
+    return extra
+
+
+def moon_staff(fig, layer):
+    """The staff with a crescent moon that she calls her familiars with."""
+    if layer != ("back" if fig.view == "back" else "front"):
+        return
+    ctx = fig.ctx
+    (_sx, _sy), (hx, hy) = fig.hands()[-1]
+    if fig.view == "back":
+        hx = -hx
+    top = (hx + 0.02, hy - 0.62)
+    ctx.move_to(hx - 0.01, hy + 0.2)
+    ctx.line_to(*top)
+    set_colour(ctx, P.INK)
+    ctx.set_line_width(0.05)
+    ctx.stroke_preserve()
+    set_colour(ctx, (150, 110, 70))
+    ctx.set_line_width(0.03)
+    ctx.stroke()
+    x, y = top
+    ctx.arc(x, y - 0.06, 0.09, 0, 2 * math.pi)
+    ctx.new_sub_path()
+    ctx.arc_negative(x + 0.04, y - 0.08, 0.075, 2 * math.pi, 0)
+    ctx.set_fill_rule(cairo.FILL_RULE_EVEN_ODD)
+    _fill_line(ctx, (250, 226, 120), (120, 90, 30), fig.lw)
+    ctx.set_fill_rule(cairo.FILL_RULE_WINDING)
+
+
 MORIBEL = {"hair": P.MORIBEL_HAIR, "top": P.MORIBEL_PURPLE, "skirt": P.shade(P.MORIBEL_PURPLE, 0.8),
-           "legs": (70, 50, 90), "shoes": (50, 30, 60), "hair_style": "long", "hair_len": -0.2,
-           "eyes": (200, 80, 150), "sash": (240, 210, 120),
-           "extras": (witch_hat((90, 50, 130), (240, 210, 120)), familiar_orb)}
+           "legs": (70, 50, 90), "shoes": (50, 30, 60), "hair_style": "twin",
+           "eyes": (200, 80, 150), "sash": (240, 210, 120), "eye_shape": "sleepy", "mouth": "smug", "brows": "proud",
+           "extras": (moon_staff, nightcap((70, 60, 140), (250, 226, 120)), familiar_orb)}
 
 
 def build_moribel():
@@ -285,6 +338,7 @@ def ghost_companion(fig, layer):
 
 ZENKIRA = {"hair": P.ZENKIRA_HAIR, "top": (244, 246, 240), "skirt": P.ZENKIRA_GREEN, "legs": (240, 240, 236),
            "shoes": (50, 60, 50), "hair_style": "bob", "eyes": (60, 110, 80), "sleeve": (244, 246, 240),
+           "eye_shape": "sharp", "mouth": "flat", "brows": "stern",
            "collar": P.ZENKIRA_GREEN, "line": (34, 40, 38),
            "extras": (ghost_companion, hair_ribbon((30, 30, 30)), katana)}
 
@@ -353,6 +407,7 @@ def star_tiara(fig, layer):
 
 KURVELA = {"hair": P.KURVELA_HAIR, "top": P.KURVELA_TEAL, "skirt": P.shade(P.KURVELA_TEAL, 0.85), "legs": (40, 60, 70),
            "shoes": (30, 30, 40), "hair_style": "long", "hair_len": -0.2, "eyes": (220, 180, 80),
+           "eye_shape": "sleepy", "mouth": "smile", "brows": "soft",
            "skirt_hem": 0.2, "hem_y": -0.08, "extras": (starry_cape, star_tiara)}
 
 

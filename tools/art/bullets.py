@@ -1,7 +1,9 @@
 """Bullets, items, dirt, lasers and sparkles.
 
-Normal bullets have a bright coloured rim around a light core so they read on any ground.
-The star sheets are drawn for additive blending: bright on black, their dark rim cut away.
+Normal bullets have a saturated coloured rim with a dark edge around a nearly white core:
+the rim says which colour, the core reads on every ground (check_art.py measures it).
+The star sheets are drawn for additive blending: bright on black, their dark rim cut away;
+their bodies are white-hot so that they still show when drawn without it.
 """
 import math
 
@@ -13,11 +15,14 @@ from canvas import ellipse, polygon, radial, set_colour, new_surface, save_keyed
 from sheets import Sheet
 
 
-def orb(ctx, cx, cy, r, colour, glint=0.0):
+def orb(ctx, cx, cy, r, colour, glint=0.0, core_share=0.5):
+    """A round bullet; core_share is the part of its radius that is white-hot."""
     rim, core = P.BULLET[colour]
+    inner = core_share + 0.04 * glint
     ellipse(ctx, cx, cy, r, r)
-    ctx.set_source(radial(cx, cy, r, [(0, core, 1), (0.45 + 0.1 * glint, core, 1), (0.62, P.mix(core, rim, 0.5), 1),
-                                      (0.85, rim, 1), (1, P.shade(rim, 0.55), 1)]))
+    ctx.set_source(radial(cx, cy, r, [(0, (255, 255, 255), 1), (inner, core, 1),
+                                      (inner + (1 - inner) * 0.3, P.mix(core, rim, 0.6), 1),
+                                      (inner + (1 - inner) * 0.6, rim, 1), (1, P.shade(rim, 0.5), 1)]))
     ctx.fill()
 
 
@@ -30,20 +35,23 @@ def rice(ctx, cx, cy, length, width, colour):
     ellipse(ctx, cx, cy, length - 1, width - 1)
     set_colour(ctx, rim)
     ctx.fill()
-    ellipse(ctx, cx + length * 0.15, cy, length * 0.55, width * 0.45)
+    ellipse(ctx, cx + length * 0.08, cy, length * 0.62, width * 0.6)
     set_colour(ctx, core)
     ctx.fill()
 
 
 def wedge(ctx, cx, cy, size, colour):
+    """A dart pointing to +x: broad in the middle, so its light core has room."""
     rim, core = P.BULLET[colour]
-    polygon(ctx, [(cx + size, cy), (cx - size * 0.7, cy - size * 0.55), (cx - size * 0.35, cy), (cx - size * 0.7, cy + size * 0.55)])
+    kite = [(1.0, 0.0), (-0.15, -0.48), (-0.65, 0.0), (-0.15, 0.48)]
+    mid = 0.175  # middle of its extent along x
+    polygon(ctx, [(cx + size * x, cy + size * y) for x, y in kite])
     set_colour(ctx, rim)
     ctx.fill_preserve()
-    set_colour(ctx, P.shade(rim, 0.55))
+    set_colour(ctx, P.shade(rim, 0.5))
     ctx.set_line_width(1.2)
     ctx.stroke()
-    polygon(ctx, [(cx + size * 0.6, cy), (cx - size * 0.3, cy - size * 0.22), (cx - size * 0.1, cy), (cx - size * 0.3, cy + size * 0.22)])
+    polygon(ctx, [(cx + size * (mid + (x - mid) * 0.74), cy + size * y * 0.74) for x, y in kite])
     set_colour(ctx, core)
     ctx.fill()
 
@@ -57,17 +65,20 @@ def star_shape(ctx, cx, cy, r_out, r_in, angle):
     polygon(ctx, pts)
 
 
-def glow_star(ctx, cx, cy, r, colour, angle):
+def glow_star(ctx, cx, cy, r, colour, angle, hot=0.3):
     """A star for additive drawing: soft coloured halo, bright body, white-hot centre."""
     rim, core = P.BULLET[colour]
     ellipse(ctx, cx, cy, r, r)
-    ctx.set_source(radial(cx, cy, r, [(0, rim, 0.9), (0.6, P.shade(rim, 0.5), 0.5), (1, (0, 0, 0), 0)]))
+    ctx.set_source(radial(cx, cy, r, [(0, rim, 1), (0.55, P.shade(rim, 0.7), 0.7), (1, (0, 0, 0), 0)]))
     ctx.fill()
-    star_shape(ctx, cx, cy, r * 0.85, r * 0.38, angle)
-    set_colour(ctx, P.mix(rim, core, 0.35))
+    star_shape(ctx, cx, cy, r * 0.9, r * 0.45, angle)
+    set_colour(ctx, P.mix(rim, core, 0.45))
     ctx.fill()
-    star_shape(ctx, cx, cy, r * 0.5, r * 0.22, angle)
+    star_shape(ctx, cx, cy, r * 0.62, r * 0.36, angle)
     set_colour(ctx, core)
+    ctx.fill()
+    ellipse(ctx, cx, cy, r * hot, r * hot)
+    set_colour(ctx, (255, 255, 255))
     ctx.fill()
 
 
@@ -85,7 +96,7 @@ def build_bullets():
     bullet_sheet("img/tama/bullet6", (5, 5), lambda c, col, i, n: rice(c, 10, 10, 8.5 - 0.5 * i, 4.5, col))
     bullet_sheet("img/tama/kusabi", (5, 5), lambda c, col, i, n: wedge(c, 16, 16, 13 - i, col))
     bullet_sheet("img/tama/star", (3, 3, 3, 3), lambda c, col, i, n: glow_star(c, 16, 16, 15, col, i * math.pi / 10))
-    bullet_sheet("img/tama/littlestar", (4, 4), lambda c, col, i, n: glow_star(c, 6, 6, 6, col, i * math.pi / 5))
+    bullet_sheet("img/tama/littlestar", (4, 4), lambda c, col, i, n: glow_star(c, 6, 6, 6, col, i * math.pi / 5, hot=0.5))
     build_circle()
     build_points()
     build_dirt()
@@ -112,7 +123,7 @@ def build_circle():
     sheet = Sheet("img/tama/circle")
     sheet.add_run("magic", (6, 6), lambda c, i, n: magic_ring(c, 16, 16, 15, "yellow", i * math.pi / 5))
     for colour in required.BULLET_COLOURS:  # kind-8 bullets and Moribel's familiars
-        sheet.add_run(colour, (6, 6), lambda c, i, n, col=colour: (orb(c, 16, 16, 10 + i, col, i),
+        sheet.add_run(colour, (6, 6), lambda c, i, n, col=colour: (orb(c, 16, 16, 10 + i, col, i, 0.66),
                                                                     wings(c, col, i)))
     sheet.write()
 
@@ -125,18 +136,57 @@ def wings(ctx, colour, flap):
         ctx.fill()
 
 
-def item(ctx, colour, label, spin):
+def charm(ctx, colour, turn):
+    """A shrine charm (an omamori pouch on its cord); turn 0..1 swings it and moves its glint."""
     rim, core = P.BULLET[colour]
-    w = 8 * abs(math.cos(spin)) + 2
-    ctx.rectangle(10 - w, 2, 2 * w, 16)
-    set_colour(ctx, P.shade(rim, 0.6))
-    ctx.fill()
-    ctx.rectangle(11 - w, 3, 2 * w - 2, 14)
+    ctx.translate(10, 11)
+    ctx.rotate(0.16 * math.sin(2 * math.pi * turn))
+    ctx.move_to(-5, 7)  # the pouch, its top folded to a point
+    ctx.line_to(-5, -3)
+    ctx.curve_to(-5, -6, -2, -7, 0, -8)
+    ctx.curve_to(2, -7, 5, -6, 5, -3)
+    ctx.line_to(5, 7)
+    ctx.close_path()
     set_colour(ctx, rim)
+    ctx.fill_preserve()
+    set_colour(ctx, P.shade(rim, 0.35))
+    ctx.set_line_width(1.2)
+    ctx.stroke()
+    ctx.rectangle(-4.4, -3.4, 8.8, 2.2)  # the brocade band
+    set_colour(ctx, P.UI_GOLD)
     ctx.fill()
-    if w > 6 and label:
-        text(ctx, label, 10, 15, 12 if len(label) == 1 else 8, core, anchor="centre", outline=P.shade(rim, 0.4),
-             outline_width=1.5)
+    polygon(ctx, [(0, 0), (2.4, 2.6), (0, 5.2), (-2.4, 2.6)])  # the crest
+    set_colour(ctx, core)
+    ctx.fill()
+    ctx.move_to(-1.5, -9.5)  # the cord's loop
+    ctx.curve_to(-2.5, -7, 2.5, -7, 1.5, -9.5)
+    set_colour(ctx, P.UI_GOLD)
+    ctx.set_line_width(1.2)
+    ctx.stroke()
+    gx = -3 + 6 * turn
+    ctx.move_to(gx - 0.6, -1)
+    ctx.line_to(gx + 0.6, 5)
+    set_colour(ctx, (255, 255, 255), 0.7)
+    ctx.set_line_width(1.0)
+    ctx.stroke()
+
+
+def fallen_leaf(ctx, turn):
+    """What an empty sweep leaves: a dry leaf, worth a speck of gauge."""
+    ctx.translate(10, 10)
+    ctx.rotate(0.5 + 0.5 * turn)
+    ctx.move_to(-7, 0)
+    ctx.curve_to(-3, -6, 4, -5, 7, 0)
+    ctx.curve_to(4, 5, -3, 6, -7, 0)
+    ctx.close_path()
+    set_colour(ctx, (176, 150, 104))
+    ctx.fill_preserve()
+    set_colour(ctx, (82, 62, 40))
+    ctx.set_line_width(1.0)
+    ctx.stroke()
+    ctx.move_to(-8, 0)
+    ctx.line_to(6, 0)
+    ctx.stroke()
 
 
 def spark(ctx, phase):
@@ -156,42 +206,59 @@ def spark(ctx, phase):
 def build_points():
     sheet = Sheet("img/tama/point")
     sheet.add_run("baz", (9, 9, 9, 9), lambda c, i, n: spark(c, i / n))
-    sheet.add_run("suka", (8, 8), lambda c, i, n: item(c, "gray", "", i * 0.6))
+    sheet.add_run("suka", (8, 8), lambda c, i, n: fallen_leaf(c, i))
+    # Charms, their colour rising with the chain level from blue to red.
     # the level-1 item is one held row: "1" would otherwise run on into "1up"
-    sheet.add("1", 10000, lambda c: item(c, "blue", "1", 0.0))
+    sheet.add("1", 10000, lambda c: charm(c, "blue", 0.25))
     sheet.add_run("1up", (8, 8), lambda c, i, n: one_up(c, i))
     for level, colour in zip(range(2, 7), ("aqua", "green", "yellow", "orange", "red")):
-        sheet.add_run(str(level), (8, 8), lambda c, i, n, l=level, col=colour: item(c, col, str(l), i * 0.5))
+        sheet.add_run(str(level), (8, 8), lambda c, i, n, col=colour: charm(c, col, 0.25 + 0.5 * i))
     sheet.write()
 
 
 def one_up(ctx, i):
-    ctx.move_to(10, 18)
-    ctx.curve_to(-2, 8, 4, -2, 10, 5)
-    ctx.curve_to(16, -2, 22, 8, 10, 18)
-    set_colour(ctx, (230, 40, 60) if i == 0 else (250, 90, 110))
+    """An extra life: the side panel's life bow, larger, with a glint that comes and goes."""
+    for sign in (-1, 1):
+        polygon(ctx, [(10, 10), (10 + sign * 9, 2.5), (10 + sign * 9, 17.5)])
+        set_colour(ctx, P.SHRINE_RED)
+        ctx.fill_preserve()
+        set_colour(ctx, (90, 10, 20))
+        ctx.set_line_width(1.0)
+        ctx.stroke()
+    ellipse(ctx, 10, 10, 3.2, 3.2)
+    set_colour(ctx, P.SHRINE_WHITE)
     ctx.fill_preserve()
-    set_colour(ctx, (120, 10, 30))
-    ctx.set_line_width(1.0)
+    set_colour(ctx, (90, 10, 20))
     ctx.stroke()
-    text(ctx, "1UP", 10, 13, 7, (255, 250, 240), anchor="centre")
+    if i:
+        ellipse(ctx, 5, 6, 1.4, 1.4)
+        set_colour(ctx, (255, 255, 255))
+        ctx.fill()
 
 
 def dirt_clod(ctx, squash, spin):
+    """A dust bunny: a pale tuft of fluff in a dark brown outline, specks of grit inside.
+
+    Pale, not brown: it flies over dirt as often as over clean ground and must read on both.
+    """
     ctx.translate(6, 6)
     ctx.rotate(spin)
     ctx.scale(1 + squash, 1 - squash)
-    pts = [(5 * math.cos(k * 0.9) * (0.8 + 0.2 * ((k * 7) % 3) / 2), 5 * math.sin(k * 0.9) * (0.8 + 0.2 * ((k * 5) % 3) / 2))
-           for k in range(7)]
+    pts = []
+    for k in range(14):  # a ragged edge of tufts
+        r = 5.4 if k % 2 == 0 else 4.3
+        a = k * math.pi / 7
+        pts.append((r * math.cos(a), r * math.sin(a)))
     polygon(ctx, pts)
-    set_colour(ctx, (122, 88, 52))
-    ctx.fill_preserve()
-    set_colour(ctx, (62, 42, 26))
-    ctx.set_line_width(1.0)
-    ctx.stroke()
-    ellipse(ctx, -1.2, -1.5, 1.6, 1.2)
-    set_colour(ctx, (176, 138, 92))
+    set_colour(ctx, (72, 50, 32))
     ctx.fill()
+    ellipse(ctx, 0, 0, 4.2, 4.2)
+    ctx.set_source(radial(-0.5, -0.5, 4.8, [(0, (255, 254, 248), 1), (0.7, (250, 244, 228), 1), (1, (214, 198, 168), 1)]))
+    ctx.fill()
+    for x, y in ((2.6, 1.4), (-1.8, 2.6)):
+        ellipse(ctx, x, y, 0.6, 0.6)
+        set_colour(ctx, (120, 92, 60))
+        ctx.fill()
 
 
 def build_dirt():

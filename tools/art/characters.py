@@ -26,6 +26,7 @@ def tomeri_bow(fig, layer):
         return
     cx, cy, s = {"front": (0.0, HEAD_Y - 0.2, 1.0), "back": (0.0, HEAD_Y - 0.12, 1.15),
                  "side": (-0.13, HEAD_Y - 0.15, 0.9)}[view]
+    s *= 1 + 0.1 * fig.breath  # the ribbon's loops lift as she breathes
     for sign in (-1, 1):
         ctx.move_to(cx, cy)
         ctx.curve_to(cx + sign * 0.12 * s, cy - 0.16 * s, cx + sign * 0.26 * s, cy - 0.06 * s, cx + sign * 0.2 * s, cy + 0.06 * s)
@@ -91,24 +92,35 @@ def tomeri_broom(fig, layer):
         elif view == "side" and layer == "body":
             broom(ctx, 0.16, -0.38, 0.3 + 0.08 * swing, -0.18, fig.lw)
         return
-    if pose in ("damage", "barrier", "pray"):
+    if pose == "damage":
+        if layer == "back":  # knocked out of her hands, it lies at her feet
+            broom(ctx, -0.36, -0.03, 0.1, -0.01, fig.lw, 0.2)
+        return
+    if pose in ("barrier", "pray"):
+        return
+    lean = 0.035 * fig.breath  # the broom rests against her and tips with her breath
+    if pose == "victory":
+        if layer == "front":
+            if fig.cheer == 0:
+                broom(ctx, -0.2, -0.4, 0.1, -0.42, fig.lw, 0.18)
+            else:
+                broom(ctx, -0.22, -0.76, -0.3, -1.05 + 0.03 * fig.cheer, fig.lw, 0.2)
         return
     if view == "front" and layer == "back":
-        broom(ctx, 0.2, -0.86, 0.22, -0.3, fig.lw, 0.26) if pose != "victory" else None
+        broom(ctx, 0.2 + lean, -0.86, 0.22, -0.3, fig.lw, 0.26)
     elif view == "back" and layer == "front":
-        broom(ctx, -0.2, -0.86, -0.22, -0.3, fig.lw, 0.26)
+        broom(ctx, -0.2 - lean, -0.86, -0.22, -0.3, fig.lw, 0.26)
     elif view == "side" and layer == "back":
-        broom(ctx, 0.05, -0.8, -0.2, -0.22, fig.lw, 0.24)
-    if pose == "victory" and view == "front" and layer == "front":
-        broom(ctx, -0.22, -0.76, -0.3, -1.05, fig.lw, 0.2)
+        broom(ctx, 0.05 + lean, -0.8, -0.2, -0.22, fig.lw, 0.24)
 
 
 TOMERI = {"hair": P.TOMERI_HAIR, "top": P.SHRINE_WHITE, "skirt": P.SHRINE_RED, "sleeve": P.SHRINE_WHITE,
           "big_sleeves": True, "legs": P.SHRINE_WHITE, "shoes": (150, 40, 40), "hair_style": "long",
-          "collar": P.SHRINE_RED, "eyes": (170, 60, 50), "extras": (tomeri_bow, tomeri_broom)}
+          "collar": P.SHRINE_RED, "eyes": (170, 60, 50), "back_bow": P.SHRINE_RED,
+          "extras": (tomeri_bow, tomeri_broom)}
 
 
-def tomeri_frame(ctx, view, t=None, pose="stand", sweep=0.0, glow=0.0):
+def tomeri_frame(ctx, view, t=None, pose="stand", sweep=0.0, glow=0.0, breath=0.0, reel=0, cheer=2):
     ctx.translate(40, 84)
     if glow > 0:
         ellipse(ctx, 0, -34, 30 + 6 * glow, 40 + 6 * glow)
@@ -120,6 +132,9 @@ def tomeri_frame(ctx, view, t=None, pose="stand", sweep=0.0, glow=0.0):
     ctx.scale(67, 67)
     fig = Figure(ctx, TOMERI, view, t, pose, px=67)
     fig.sweep_phase = sweep
+    fig.breath, fig.reel, fig.cheer = breath, reel, cheer
+    if pose == "victory" and cheer > 0:
+        fig.mood = "happy"
     fig.draw()
     ctx.restore()
 
@@ -127,16 +142,17 @@ def tomeri_frame(ctx, view, t=None, pose="stand", sweep=0.0, glow=0.0):
 def build_tomeri():
     sheet = Sheet("img/tomeri/tomeri_anime4")
     for name, view in (("BackWait", "back"), ("FrontWait", "front"), ("SideWait", "side")):
-        sheet.add_run(name, (40, 20), lambda c, i, n, v=view: tomeri_frame(c, v, 0.5 if i else None, "stand"))
+        # standing still she breathes: the second frame sinks the shoulders, lifts the ribbon, tips the broom
+        sheet.add_run(name, (40, 20), lambda c, i, n, v=view: tomeri_frame(c, v, None, "stand", breath=float(i)))
     for name, view in (("BackWalk", "back"), ("FrontWalk", "front"), ("SideWalk", "side")):
         sheet.add_run(name, (7, 7, 7, 7), lambda c, i, n, v=view: tomeri_frame(c, v, i / n, "stand"))
     for name, view in (("FrontSweep", "front"), ("BackSweep", "back")):
         sheet.add_run(name, (5, 5, 5, 5), lambda c, i, n, v=view: tomeri_frame(c, v, None, "sweep", sweep=i / n))
-    sheet.add_run("Damage", (4, 4), lambda c, i, n: tomeri_frame(c, "front", None, "damage"))
+    sheet.add_run("Damage", (4, 4), lambda c, i, n: tomeri_frame(c, "front", None, "damage", reel=i))
     for name, view in (("BarrierFront", "front"), ("BarrierBack", "back")):
         sheet.add_run(name, (9, 9, 9, 9, 10000),
                       lambda c, i, n, v=view: tomeri_frame(c, v, None, "barrier", glow=i / (n - 1)))
-    sheet.add_run("Victory", (10, 10, 10000), lambda c, i, n: tomeri_frame(c, "front", None, "victory" if i else "stand"))
+    sheet.add_run("Victory", (10, 10, 10000), lambda c, i, n: tomeri_frame(c, "front", None, "victory", cheer=i))
     sheet.write()
 
 

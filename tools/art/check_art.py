@@ -5,8 +5,9 @@ usage: check_art.py DATA_DIR
 
 Reports one line per problem and exits with status 1 if there is any: a missing picture,
 a sheet whose size is not a whole grid of its cells, a frame table the game would misread
-or that lacks an animation name, a colour-key pixel where it would punch a hole, or a
-staff-roll credit piece left blank (or art outside the pieces, where it never shows).
+or that lacks an animation name, a colour-key pixel where it would punch a hole, a
+staff-roll credit piece left blank (or art outside the pieces, where it never shows), or a
+bullet whose core does not stand out in lightness from some stage's ground (contrast.py).
 """
 import os
 import sys
@@ -19,6 +20,7 @@ _bootstrap.ensure_modules("PIL", "numpy")
 import numpy as np  # noqa: E402
 from PIL import Image  # noqa: E402
 
+import contrast  # noqa: E402
 import required  # noqa: E402
 
 NAME_MARK = "名前".encode("cp932")
@@ -29,6 +31,7 @@ MAX_NAME_BYTES = 31
 class Report:
     def __init__(self):
         self.problems = []
+        self.worst_pair = None  # (L* difference, bullet, ground, spot) of the hardest bullet to see
 
     def add(self, path, message):
         self.problems.append("%s: %s" % (path, message))
@@ -249,6 +252,36 @@ OPAQUE_KEYED = {"img/stage/kurvelaback_2.bmp", "img/rightback2.bmp", "img/title.
     "img/stage/" + bg for bg in required.BACKGROUNDS}
 
 
+def check_poses(report, data_dir):
+    """A standing animation whose rows are one picture freezes the character; a pose that
+    copies another animation's rows is no pose of its own."""
+    for base in required.MUST_MOVE:
+        if not os.path.exists(os.path.join(data_dir, base + ".csv")):
+            continue  # reported as a missing frame table
+        runs = {}
+        for name, cell, _key in contrast.load_cells(data_dir, base):
+            runs.setdefault(name, []).append(cell)
+        for name, cells in sorted(runs.items()):
+            if len(cells) > 1 and all(np.array_equal(cells[0], c) for c in cells[1:]):
+                report.add(base + ".png", "the %d rows of %r are one picture: it does not move" % (len(cells), name))
+        for own, other in required.OWN_POSES.get(base, ()):
+            for cell in runs.get(own, ()):
+                if any(np.array_equal(cell, c) for c in runs.get(other, ())):
+                    report.add(base + ".png", "a row of %r copies a row of %r" % (own, other))
+                    break
+
+
+def check_title_logo(report, data_dir):
+    rel = "img/title_logo.png"
+    if not os.path.exists(os.path.join(data_dir, rel)):
+        return  # reported as missing
+    rgb, _alpha = load_rgb(os.path.join(data_dir, rel))
+    hidden = ~pixels_of(rgb[:, :required.TITLE_LOGO_OFFSCREEN], required.KEY_YELLOW)
+    if hidden.any():
+        report.add(rel, "art in its first %d columns, which the title draws off the screen"
+                   % required.TITLE_LOGO_OFFSCREEN)
+
+
 def check_all(data_dir):
     report = Report()
     for sheet in required.SHEETS:
@@ -256,7 +289,10 @@ def check_all(data_dir):
     for rel, (key, rule, forbidden) in sorted(required.SINGLE_IMAGES.items()):
         check_single(report, data_dir, rel, key, rule, forbidden)
     check_staff_pictures(report, data_dir)
-    return report.problems
+    check_title_logo(report, data_dir)
+    check_poses(report, data_dir)
+    report.worst_pair = contrast.check_contrast(report, data_dir)
+    return report
 
 
 def main(argv):
@@ -266,9 +302,12 @@ def main(argv):
     if not os.path.isdir(argv[1]):
         print("%s: not a folder" % argv[1], file=sys.stderr)
         return 2
-    problems = check_all(argv[1])
+    report = check_all(argv[1])
+    problems = report.problems
     for problem in problems:
         print(problem)
+    if report.worst_pair:
+        print("worst bullet contrast: %.1f L*, %s over %s at %s" % report.worst_pair)
     if problems:
         print("%d art problem(s) found" % len(problems))
         return 1

@@ -14,7 +14,7 @@ import ground
 
 LOOKS = {"tomeri": TOMERI, "kasrin": KASRIN, "frizel": FRIZEL, "pelune": PELUNE, "zenkira": ZENKIRA,
          "moribel": MORIBEL, "kurvela": KURVELA}
-POSES = {"normal": "stand", "happy": "stand", "angry": "hold", "surprised": "damage"}
+POSES = {"normal": "stand", "happy": "pray", "angry": "hold", "surprised": "startled"}
 
 
 def portrait(ctx, who, mood, height, feet_x, feet_y, gaze=-0.018):
@@ -22,7 +22,7 @@ def portrait(ctx, who, mood, height, feet_x, feet_y, gaze=-0.018):
     ctx.save()
     ctx.translate(feet_x, feet_y)
     ctx.scale(height, height)
-    pose = POSES[mood] if mood != "surprised" else "stand"
+    pose = POSES[mood]
     fig = Figure(ctx, LOOKS[who], "front", None, pose, px=height / 2.0)
     fig.mood, fig.gaze = mood, gaze
     if who == "tomeri":

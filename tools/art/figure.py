@@ -9,6 +9,7 @@ import math
 
 import cairo
 
+import features
 import palette as P
 from canvas import ellipse, polygon, set_colour
 
@@ -38,6 +39,9 @@ class Figure:
         self.lw = 1.0 / px  # one pixel in units
         self.line = look.get("line", P.INK)
         self.lift_l, self.lift_r, self.bob, self.swing = walk_offsets(t)
+        self.breath = 0.0  # 0..1: the upper body sinks a little as she breathes out
+        self.reel = 0      # damage: 0 thrown back, 1 doubled up clutching her head
+        self.cheer = 2     # victory: 0 crouching to jump, 1 in the air, 2 landed, broom held high
 
     # --- parts ---
     def legs(self):
@@ -108,12 +112,20 @@ class Figure:
                 return [((0.02, -0.5), (0.08, -0.78))]
             return [((0.0, -0.5), (0.07 * sw, -0.32))]
         if pose == "victory":
-            return [((-0.12, -0.5), (-0.22, -0.74)), ((0.12, -0.5), (0.2, -0.36))]
+            if self.cheer == 0:
+                return [((-0.12, -0.5), (-0.06, -0.4)), ((0.12, -0.5), (0.06, -0.42))]
+            if self.cheer == 1:
+                return [((-0.12, -0.5), (-0.22, -0.78)), ((0.12, -0.5), (0.24, -0.76))]
+            return [((-0.12, -0.5), (-0.22, -0.74)), ((0.12, -0.5), (0.21, -0.44))]
         if pose in ("pray", "barrier"):
             return [((-0.12, -0.5), (-0.02, -0.47)), ((0.12, -0.5), (0.02, -0.47))]
         if pose == "sweep":
             return [((-0.12, -0.5), (-0.02, -0.40)), ((0.12, -0.5), (0.08, -0.34))]
+        if pose == "startled":  # hands flying up beside the face
+            return [((-0.12, -0.5), (-0.22, -0.66)), ((0.12, -0.5), (0.22, -0.66))]
         if pose == "damage":
+            if self.reel:
+                return [((-0.12, -0.5), (-0.15, -0.76)), ((0.12, -0.5), (0.15, -0.76))]
             return [((-0.12, -0.5), (-0.24, -0.6)), ((0.12, -0.5), (0.24, -0.6))]
         if pose == "cast":
             return [((-0.12, -0.5), (-0.18, -0.36)), ((0.12, -0.5), (0.22, -0.56))]
@@ -151,7 +163,9 @@ class Figure:
         ctx, look = self.ctx, self.look
         style = look.get("hair_style", "long")
         hair = look["hair"]
-        if style == "long":
+        if style == "long" and self.view == "back":
+            self.long_hair_from_behind(hair, look.get("hair_len", -0.36))
+        elif style == "long":
             length = look.get("hair_len", -0.36)
             x = 0.03 if self.view == "side" else 0.0
             w = 0.18 if self.view == "side" else 0.21
@@ -164,6 +178,45 @@ class Figure:
             for sign in (-1, 1):
                 ellipse(ctx, sign * 0.24, HEAD_Y + 0.17, 0.07, 0.17)
                 _outlined(ctx, P.shade(hair, 0.9), self.line, self.lw)
+
+    def long_hair_from_behind(self, hair, length):
+        """Long hair seen from behind: narrower than the shoulders, ending in locks, with a shine,
+        so the back reads as a figure and not as a slab of one colour."""
+        ctx = self.ctx
+        w = 0.19
+        ctx.move_to(-w, HEAD_Y)
+        ctx.curve_to(-w - 0.02, length + 0.16, -w * 0.75, length + 0.06, -w * 0.6, length + 0.02)
+        for k in range(1, 7):  # the ragged ends of the locks
+            x = -w * 0.6 + k * w * 0.2
+            ctx.line_to(x - w * 0.1, length + (0.0 if k % 2 else 0.045))
+        ctx.curve_to(w * 0.75, length + 0.06, w + 0.02, length + 0.16, w, HEAD_Y)
+        ctx.close_path()
+        _outlined(ctx, P.shade(hair, 0.85), self.line, self.lw)
+        set_colour(ctx, P.shade(hair, 0.68))
+        ctx.set_line_width(self.lw)
+        for dx in (-0.09, 0.0, 0.09):  # the parting of the locks
+            ctx.move_to(dx * 0.6, HEAD_Y + 0.05)
+            ctx.curve_to(dx, HEAD_Y + 0.2, dx * 1.2, length + 0.2, dx * 1.1, length + 0.04)
+            ctx.stroke()
+        ctx.move_to(-w * 0.7, HEAD_Y - 0.04)  # the shine across the crown
+        ctx.curve_to(-w * 0.3, HEAD_Y - 0.1, w * 0.3, HEAD_Y - 0.1, w * 0.7, HEAD_Y - 0.04)
+        set_colour(ctx, P.shade(hair, 1.25), 0.8)
+        ctx.set_line_width(0.025)
+        ctx.stroke()
+
+    def back_bow(self):
+        """The bow of the apron strings or of the sash, tied at the small of the back."""
+        colour = self.look.get("apron") or self.look.get("sash") or self.look.get("back_bow")
+        if self.view != "back" or colour is None:
+            return
+        ctx = self.ctx
+        for sign in (-1, 1):
+            polygon(ctx, [(0, -0.43), (sign * 0.11, -0.48), (sign * 0.1, -0.37)])
+            _outlined(ctx, colour, self.line, self.lw)
+            polygon(ctx, [(sign * 0.01, -0.42), (sign * 0.06, -0.3), (sign * 0.02, -0.31)])
+            _outlined(ctx, colour, self.line, self.lw)
+        ellipse(ctx, 0, -0.43, 0.03, 0.028)
+        _outlined(ctx, P.shade(colour, 0.85), self.line, self.lw)
 
     def head(self):
         ctx, look = self.ctx, self.look
@@ -193,6 +246,7 @@ class Figure:
                 for sign in (-1, 1):  # side locks
                     ellipse(ctx, sign * HEAD_R * 0.92, hy + 0.07, 0.045, 0.11)
                     _outlined(ctx, hair, self.line, self.lw)
+            features.draw_mood_mark(self)
         else:
             self.face(0.09)
             ctx.move_to(HEAD_R * 0.9, hy - 0.02)
@@ -203,72 +257,7 @@ class Figure:
             _outlined(ctx, hair, self.line, self.lw)
 
     def face(self, dx):
-        ctx, look = self.ctx, self.look
-        hy = HEAD_Y
-        eye = look.get("eyes", (120, 60, 50))
-        mood = getattr(self, "mood", None)
-        closed = self.pose in ("victory",) or mood == "happy" or look.get("eyes_closed")
-        pain = self.pose == "damage"
-        gaze = getattr(self, "gaze", 0.0)
-        eyes = (-0.075, 0.075) if dx == 0 else (0.11,)
-        for ex in eyes:
-            x = ex + (0 if dx == 0 else 0.0)
-            if pain:
-                ctx.set_line_width(self.lw * 1.4)
-                set_colour(ctx, P.INK)
-                ctx.move_to(x - 0.03, hy + 0.0)
-                ctx.line_to(x + 0.03, hy + 0.03)
-                ctx.line_to(x - 0.03, hy + 0.06)
-                ctx.stroke()
-            elif closed:
-                ctx.set_line_width(self.lw * 1.4)
-                set_colour(ctx, P.INK)
-                ctx.arc(x, hy + 0.04, 0.03, math.pi * 1.1, math.pi * 1.9)
-                ctx.stroke()
-            else:
-                ellipse(ctx, x, hy + 0.035, 0.034 if dx == 0 else 0.028, 0.048)
-                set_colour(ctx, P.INK)
-                ctx.fill()
-                big = 1.0 if mood != "surprised" else 0.7
-                ellipse(ctx, x + gaze, hy + 0.045, (0.024 if dx == 0 else 0.02) * big, 0.032 * big)
-                set_colour(ctx, eye)
-                ctx.fill()
-                ellipse(ctx, x - 0.01 + gaze, hy + 0.02, 0.012, 0.014)
-                set_colour(ctx, P.EYE_WHITE)
-                ctx.fill()
-                if mood == "angry":  # brows slanting down to the middle
-                    inner = -1 if x > 0 else 1
-                    ctx.move_to(x - inner * 0.04, hy - 0.04)
-                    ctx.line_to(x + inner * 0.03, hy - 0.015)
-                    set_colour(ctx, P.INK)
-                    ctx.set_line_width(self.lw * 2)
-                    ctx.stroke()
-        cheek_x = (-0.11, 0.11) if dx == 0 else (0.12,)
-        for cx in cheek_x:
-            ellipse(ctx, cx, hy + 0.1, 0.028, 0.014)
-            set_colour(ctx, P.CHEEK, 0.7)
-            ctx.fill()
-        mx = 0.0 if dx == 0 else 0.15
-        set_colour(ctx, P.INK)
-        ctx.set_line_width(self.lw)
-        if mood == "surprised":
-            ellipse(ctx, mx, hy + 0.13, 0.022, 0.03)
-            ctx.fill()
-        elif mood == "happy":
-            ctx.arc(mx, hy + 0.1, 0.035, 0.1, math.pi - 0.1)
-            ctx.close_path()
-            set_colour(ctx, (170, 60, 70))
-            ctx.fill()
-        elif mood == "angry":
-            ctx.move_to(mx - 0.025, hy + 0.13)
-            ctx.line_to(mx + 0.025, hy + 0.12)
-            ctx.stroke()
-        elif pain or self.pose in ("cast", "slash"):
-            ellipse(ctx, mx, hy + 0.13, 0.018, 0.014)
-            ctx.fill()
-        else:
-            ctx.arc(mx, hy + 0.1, 0.025, math.pi * 0.2, math.pi * 0.8)
-            ctx.stroke()
+        features.draw_face(self, dx)
 
     def extras(self, layer):
         for extra in self.look.get("extras", ()):
@@ -281,23 +270,36 @@ class Figure:
         ctx.save()
         ctx.translate(0, self.bob)
         if self.pose == "damage":
-            ctx.rotate(-0.12)
+            ctx.rotate(0.1 if self.reel else -0.12)
+        if self.pose == "victory" and self.cheer == 0:
+            ctx.scale(1.04, 0.94)  # knees bent, about to jump
+        elif self.pose == "victory" and self.cheer == 1:
+            ctx.translate(0, -0.05)
         back = self.view == "back"
+        sink = 0.022 * self.breath
+
+        def upper(part):  # the parts above the waist move with her breath
+            ctx.save()
+            ctx.translate(0, sink)
+            part()
+            ctx.restore()
+
         self.extras("back")
         if not back:
-            self.hair_back()
+            upper(self.hair_back)
         self.legs()
         if back:
-            self.arms()
+            upper(self.arms)
         self.skirt()
-        self.torso()
+        upper(self.torso)
         if not back:
-            self.arms()
-        self.extras("body")
-        self.head()
+            upper(self.arms)
+        upper(lambda: self.extras("body"))
+        upper(self.head)
         if back:
-            self.hair_back()
-        self.extras("front")
+            upper(self.hair_back)
+            upper(self.back_bow)
+        upper(lambda: self.extras("front"))
         ctx.restore()
 
 

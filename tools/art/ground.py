@@ -28,7 +28,7 @@ def noise_ground(seed, base, dark, grain=0.5):
     base, dark = np.array(base, float), np.array(dark, float)
     img = base * (1 - t) + dark * t
     pebbles = speck > 0.985
-    img[pebbles] = np.minimum(base * 1.12, 250)
+    img[pebbles] = np.minimum(base * 1.06, 250)
     return img.astype(np.uint8)
 
 
@@ -193,7 +193,7 @@ def stage_approach(seed, rel, evening=False):
 
 
 def stage_basin(seed, rel):
-    surf, ctx = surface_from(noise_ground(seed, (200, 206, 210), (160, 170, 180)))
+    surf, ctx = surface_from(noise_ground(seed, (148, 158, 168), (118, 128, 142)))
     stone_path(ctx, 16, 200, 448, 72, seed)
     pond(ctx, 400, 80, 50, 34, frozen=True)
     ctx.rectangle(60, 30, 80, 50)  # water basin pavilion
@@ -223,6 +223,7 @@ def stage_doll_shrine(seed, rel):
     ctx.fill()
     ctx.rectangle(152, 90, 97, 57)
     ctx.fill()
+    shrine_window_lattice(ctx)
     for x in range(310, 470, 40):  # festival lanterns on a line
         ellipse(ctx, x, 40, 9, 12)
         set_colour(ctx, (240, 90, 70))
@@ -236,8 +237,35 @@ def stage_doll_shrine(seed, rel):
     return finish(surf, rel, required.SHRINE_BLACK_AREAS)
 
 
+def shrine_window_lattice(ctx):
+    """The window the sight doll peers out of: a rolled-up bamboo blind and lattice bars.
+
+    The panes between the bars stay pure black (see-through), so the doll shows in them."""
+    x0, y0, x1, y1 = required.SHRINE_WINDOW
+    ctx.rectangle(x0 - 2, y0, x1 - x0 + 4, required.SHRINE_BLIND_ROWS)
+    set_colour(ctx, (196, 164, 104))
+    ctx.fill()
+    set_colour(ctx, (130, 100, 60))
+    ctx.set_line_width(1)
+    for y in (y0 + 1.5, y0 + 3.5):
+        ctx.move_to(x0 - 2, y)
+        ctx.line_to(x1 + 2, y)
+        ctx.stroke()
+    for x in (x0 + 20, x1 - 20):  # the cords holding it up
+        ctx.rectangle(x, y0, 2, required.SHRINE_BLIND_ROWS + 3)
+        set_colour(ctx, P.VERMILION)
+        ctx.fill()
+    for bar in required.SHRINE_BARS:
+        ctx.rectangle(bar, y0, 2, y1 - y0)
+        set_colour(ctx, P.WOOD)
+        ctx.fill()
+    ctx.rectangle(x0 - 4, y1, x1 - x0 + 8, 4)  # the sill
+    set_colour(ctx, P.shade(P.WOOD, 1.2))
+    ctx.fill()
+
+
 def stage_garden(seed, rel):
-    surf, ctx = surface_from(noise_ground(seed, (150, 170, 110), (110, 134, 80)))
+    surf, ctx = surface_from(noise_ground(seed, (132, 152, 96), (100, 122, 72)))
     rng = np.random.RandomState(seed)
     for k in range(14):  # stepping stones
         x, y = 60 + k * 28, 60 + 26 * k + int(12 * math.sin(k))
@@ -263,7 +291,7 @@ def stage_night_plaza(seed, rel):
 
 
 def stage_hall(seed, rel, stars=False):
-    surf, ctx = surface_from(noise_ground(seed, (176, 176, 168), (140, 142, 136)))
+    surf, ctx = surface_from(noise_ground(seed, (146, 146, 140), (116, 118, 112)))
     stone_path(ctx, 120, 16, 240, 464, seed)
     building(ctx, 96, 0, 288, 60, (60, 66, 96))
     for x, y in ((30, 60), (450, 60), (30, 400), (450, 400)):
@@ -280,7 +308,7 @@ def stage_hall(seed, rel, stars=False):
 
 
 def stage_last(seed, rel):
-    surf, ctx = surface_from(noise_ground(seed, (200, 178, 150), (166, 140, 112)))
+    surf, ctx = surface_from(noise_ground(seed, (166, 144, 116), (136, 112, 86)))
     stone_path(ctx, 16, 16, 448, 120, seed)
     rng = np.random.RandomState(seed)
     for _ in range(90):  # fallen leaves

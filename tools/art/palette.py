@@ -43,11 +43,12 @@ KURVELA_TEAL = (30, 92, 104)
 KURVELA_HAIR = (60, 52, 96)
 STAR_GOLD = (255, 230, 120)
 
-# the shrine ground
-GRAVEL = (196, 186, 160)
-GRAVEL_DARK = (168, 156, 130)
-STONE = (172, 170, 164)
-STONE_DARK = (132, 130, 126)
+# the shrine ground: kept at mid lightness, so that light bullet cores and additive stars
+# (which can only brighten what lies under them) always stand out from it
+GRAVEL = (160, 148, 122)
+GRAVEL_DARK = (134, 122, 98)
+STONE = (142, 140, 136)
+STONE_DARK = (96, 94, 92)
 MOSS = (104, 140, 78)
 GRASS = (112, 160, 80)
 GRASS_DARK = (78, 122, 60)
@@ -58,17 +59,18 @@ ROOF = (70, 74, 88)
 WATER = (84, 150, 190)
 EARTH = (140, 108, 74)
 
-# bullet colours: (rim, core)
+# bullet colours: (rim, core). The colour lives in the rim; every core is nearly white,
+# the one thing that reads on grass, gravel, stone and dirt alike.
 BULLET = {
-    "red": ((236, 40, 50), (255, 214, 214)),
-    "blue": ((40, 80, 246), (214, 226, 255)),
-    "green": ((30, 200, 60), (214, 255, 214)),
-    "aqua": ((24, 210, 230), (214, 255, 252)),
-    "yellow": ((242, 214, 20), (255, 252, 214)),
-    "orange": ((248, 140, 24), (255, 234, 200)),
-    "purple": ((170, 60, 230), (244, 214, 255)),
-    "white": ((200, 204, 214), (252, 252, 250)),
-    "gray": ((110, 112, 120), (200, 202, 206)),
+    "red": ((236, 40, 50), (255, 236, 236)),
+    "blue": ((40, 80, 246), (236, 242, 255)),
+    "green": ((30, 200, 60), (236, 255, 236)),
+    "aqua": ((24, 210, 230), (234, 255, 254)),
+    "yellow": ((242, 214, 20), (255, 254, 232)),
+    "orange": ((248, 140, 24), (255, 244, 228)),
+    "purple": ((170, 60, 230), (250, 236, 255)),
+    "white": ((196, 200, 214), (254, 254, 252)),
+    "gray": ((92, 94, 104), (240, 240, 242)),
 }
 
 UI_TEXT = (250, 246, 236)

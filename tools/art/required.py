@@ -81,6 +81,11 @@ SHEETS = (
     _sheet("img/staff2", (640, 480), KEY_GREEN, 6, (), holes_ok=("*",)),
 )
 
+# Sheets whose every animation of several rows must move (no two-row animation may repeat
+# one picture), and animations that must be poses of their own, not copies of another's rows.
+MUST_MOVE = ("img/tomeri/tomeri_anime4",)
+OWN_POSES = {"img/tomeri/tomeri_anime4": (("Victory", "FrontWait"), ("Damage", "FrontWait"))}
+
 # Animations that another name extends by prefix: the shorter one must end on a held row
 # placed before the longer names, or it runs on into them.
 HELD_BEFORE_LONGER = {
@@ -96,6 +101,9 @@ LANDED_AFTER_FLIGHT = {"img/dtama/dtama": ("Dtama_normal", "Dtama")}
 
 HOLD = 10000  # a duration of at least this never advances by itself
 
+# The title draws its logo this many pixels left of the screen: those columns must stay empty.
+TITLE_LOGO_OFFSCREEN = 20
+
 # Single pictures: path -> (key or None for alpha pictures, size rule, forbidden colours).
 # size rule: ("exact", w, h), ("min", w, h), ("max", w, h) or ("range", wmin, wmax, hmin, hmax).
 NO_BLUE_GREEN = (KEY_BLUE, KEY_GREEN)
@@ -109,6 +117,7 @@ SINGLE_IMAGES = {
     "img/circle_kasrin.bmp": (KEY_YELLOW, ("range", 150, 170, 140, 160), ()),
     "img/yajirushi.bmp": (KEY_YELLOW, ("min", 16, 16), ()),
     "img/hit3.png": (KEY_YELLOW, ("range", 40, 120, 40, 120), ()),
+    "img/hitmark.png": (KEY_YELLOW, ("range", 7, 15, 7, 15), ()),
     "img/stage/door.bmp": (KEY_YELLOW, ("min", 64, 80), ()),
     "img/stage/kurvelaback_2.bmp": (KEY_YELLOW, ("exact", 480, 480), ()),
     "img/stage/tsutsuji.bmp": (KEY_WHITE, ("exact", 80, 48), ()),
@@ -153,7 +162,21 @@ for _s in range(1, STAGE_TITLE_COUNT + 1):
 # sliding door may hold black, in its doorway and its open window where the sight doll idles.
 BACKGROUNDS = ("stage1.png", "stage2.png", "stage3_0.png", "stage4.png", "stage5.png",
                "stage6_kurvela.png", "stage7.png", "stage8.png", "sp_shrine.png", "sp_roll.png", "sp_ranjou.png")
-SHRINE_BLACK_AREAS = ((80, 96, 144, 176), (158, 96, 243, 141))  # (x0, y0, x1, y1), end exclusive
+# (x0, y0, x1, y1), end exclusive. The doorway is the sliding door's; the sight doll wanders
+# the whole window, seen through the panes between the lattice bars, under a rolled-up blind.
+SHRINE_DOORWAY = (80, 96, 144, 176)
+SHRINE_WINDOW = (158, 96, 243, 141)
+SHRINE_BLIND_ROWS = 6
+SHRINE_BARS = (171, 185, 199, 213, 227)  # left columns of the lattice bars, each 2 pixels wide
+
+
+def _window_panes():
+    x0, y0, x1, y1 = SHRINE_WINDOW
+    edges = [x0] + [x for bar in SHRINE_BARS for x in (bar, bar + 2)] + [x1]
+    return tuple((edges[k], y0 + SHRINE_BLIND_ROWS, edges[k + 1], y1) for k in range(0, len(edges), 2))
+
+
+SHRINE_BLACK_AREAS = (SHRINE_DOORWAY,) + _window_panes()
 for _bg in BACKGROUNDS:
     SINGLE_IMAGES["img/stage/" + _bg] = (KEY_BLACK, ("exact", 480, 480), (KEY_BLACK,))
 
@@ -168,3 +191,26 @@ STAFF_BANDS = (
     (2, 120, 32, 32, 30, 2), (2, 150, 32, 32, 30, 5), (2, 180, 32, 32, 30, 4), (2, 210, 32, 32, 30, 4),
     (2, 240, 32, 32, 30, 4), (2, 270, 32, 32, 30, 10), (2, 300, 32, 32, 30, 9), (2, 330, 32, 32, 30, 6),
 )
+
+# How the game draws each bullet kind: (sheet, names or None for every row, blend, strength).
+# Kinds fading in pass through weaker blends; they are checked as they end up.
+# The "magic" rows of the circle sheet are harmless hollow rings and are left out.
+BULLET_DRAWS = (
+    ("img/tama/tama_12", None, "none", 255),
+    ("img/tama/bullet6", None, "none", 255),
+    ("img/tama/circle", BULLET_COLOURS, "none", 255),
+    ("img/tama/littlestar", None, "none", 255),   # the witch's burst keeps the sheet's blend
+    ("img/tama/littlestar", None, "add", 255),
+    ("img/tama/big", None, "none", 255),
+    ("img/tama/big", ("red",), "add", 128),       # Kurvela's red spread
+    ("img/tama/big", None, "add", 255),           # Moribel's blooms once grown
+    ("img/tama/star", None, "add", 255),
+    ("img/tama/middle", None, "none", 255),
+    ("img/tama/kusabi", None, "none", 255),
+    ("img/dtama/dtama", None, "none", 255),
+)
+# The three passes of a beam: (size factor, blend, strength, tinted by the beam colour).
+BEAM_PASSES = ((1.2, "alpha", 96, True), (0.8, "alpha", 196, False), (0.8, "add", 96, False))
+BEAM_TINTS = ((255, 255, 255), (255, 0, 0), (0, 255, 0), (0, 0, 255), (255, 255, 128), (0, 0, 0))
+# Scenery drawn over a stage's own background keeps that stage's floor.
+SCENERY_OVER = {"kurvelaback_2.bmp": "stage6_kurvela.png"}

@@ -12,6 +12,13 @@ from figure import Figure
 import ground
 
 
+# The title's dawn keeps the light gravel of the morning: no bullet ever flies over it,
+# and the version line at the bottom is written on it in black.
+DAWN_GRAVEL = (196, 186, 160)
+DAWN_GRAVEL_DARK = (168, 156, 130)
+DAWN_STONE = (172, 170, 164)
+
+
 def title_picture():
     """The shrine at dawn with Tomeri sweeping; bottom right kept light for the version line."""
     surf, ctx = new_surface(640, 480)
@@ -19,23 +26,29 @@ def title_picture():
     ctx.set_source(linear(0, 0, 0, 300, [(0, (250, 200, 170), 1), (1, (252, 236, 214), 1)]))
     ctx.fill()
     ctx.rectangle(0, 250, 640, 230)
-    set_colour(ctx, P.GRAVEL)
+    set_colour(ctx, DAWN_GRAVEL)
     ctx.fill()
     rng = np.random.RandomState(12)
     for _ in range(900):
         ellipse(ctx, rng.randint(0, 640), 250 + rng.randint(0, 230), 1.2, 0.8)
-        set_colour(ctx, P.GRAVEL_DARK)
+        set_colour(ctx, DAWN_GRAVEL_DARK)
         ctx.fill()
     polygon(ctx, [(380, 480), (560, 480), (500, 250), (450, 250)])  # the approach
-    set_colour(ctx, P.STONE)
+    set_colour(ctx, DAWN_STONE)
     ctx.fill()
-    # torii on the horizon
+    # torii on the horizon: the pillars rise into the lower beam under the dark top beam
     for x in (400, 550):
-        ctx.rectangle(x, 120, 14, 140)
+        ctx.rectangle(x, 112, 14, 148)
         set_colour(ctx, P.VERMILION)
         ctx.fill()
-    polygon(ctx, [(360, 112), (600, 112), (610, 100), (350, 100)])
+    ctx.rectangle(366, 110, 228, 9)
+    set_colour(ctx, P.shade(P.VERMILION, 0.85))
+    ctx.fill()
+    polygon(ctx, [(360, 111), (600, 111), (610, 99), (350, 99)])
     set_colour(ctx, (50, 40, 44))
+    ctx.fill()
+    ctx.rectangle(473, 119, 14, 22)  # the tablet's strut between the beams
+    set_colour(ctx, P.shade(P.VERMILION, 0.85))
     ctx.fill()
     ctx.rectangle(372, 140, 216, 10)
     set_colour(ctx, P.VERMILION)
@@ -60,7 +73,9 @@ def title_picture():
 
 
 def title_logo():
-    surf, ctx = new_surface(420, 190)
+    """The game draws the logo 20 pixels left of the screen's edge: those columns stay empty."""
+    surf, ctx = new_surface(460, 190)
+    ctx.translate(34, 0)
     text(ctx, "Kesmaru", 210, 110, 88, linear(0, 30, 0, 110, [(0, (255, 120, 110), 1), (1, (180, 20, 40), 1)]),
          face="DejaVu Serif", anchor="centre", outline=(250, 246, 236), outline_width=8, fit_width=396)
     text(ctx, "~ a shrine maiden sweeps ~", 210, 150, 22, (70, 40, 40), face="DejaVu Serif", anchor="centre",

@@ -47,9 +47,10 @@ def build_font():
         glyph(ctx, word, 0, 25 * row, 100, 20, 14, descent=5)
     glyph(ctx, "Point/Next", 0, 300, 100, 20, 14, descent=5)
     glyph(ctx, "Barrier", 0, 325, 100, 20, 14, descent=5)
-    # these two share their line with the value digits from x 530, so they stay 40 px short
-    glyph(ctx, "Chain", 0, 250, 42, 20, 12, descent=5)
-    glyph(ctx, "Bank", 0, 275, 42, 20, 12, descent=5)
+    # these two share their line with the value digits from x 530, so they stay 43 px short;
+    # they keep the other captions' size, "Chain" a little narrowed to fit
+    glyph(ctx, "Chain", 0, 250, 43, 20, 14, descent=5)
+    glyph(ctx, "Bank", 0, 275, 43, 20, 14, descent=5)
     glyph(ctx, "WARNING!", 100, 25, 70, 20, 13, (255, 90, 80))
     tally = ((50, "Clear Bonus"), (75, "Time Bonus"), (100, "Difficulty ×"), (125, "Total"))
     for y, word in tally:
@@ -237,7 +238,24 @@ def build_stage_titles():
             save(title_frame(s, f), "img/stage/Stage%d/Stage%d %03d.png" % (s + 1, s + 1, f + 1))
 
 
+def build_hit_mark():
+    """The optional mark on Tomeri's hit point: a white dot in a red ring, dark-edged to read
+    over bright bullets and dark dirt alike."""
+    surf, ctx = new_surface(11, 11)
+    ellipse(ctx, 5.5, 5.5, 5.0, 5.0)
+    set_colour(ctx, (40, 10, 20))
+    ctx.fill()
+    ellipse(ctx, 5.5, 5.5, 4.0, 4.0)
+    set_colour(ctx, (255, 60, 80))
+    ctx.fill()
+    ellipse(ctx, 5.5, 5.5, 2.2, 2.2)
+    set_colour(ctx, (255, 255, 250))
+    ctx.fill()
+    save_keyed(surf, "img/hitmark.png", required.KEY_YELLOW)
+
+
 def build_all():
+    build_hit_mark()
     build_font()
     build_state()
     build_side_panel()

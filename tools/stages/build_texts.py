@@ -3,7 +3,8 @@
 
     python3 tools/stages/build_texts.py [DATA_DIR]     (default: data)
 
-tools/stages/text/{text,ending,comment}.txt -> DATA_DIR/stage/ (same names).
+tools/stages/text/{text,ending,comment}.txt -> DATA_DIR/stage/ (same names),
+and their English twins tools/stages/text/en/ -> DATA_DIR/stage/en/.
 Lines end with a bare LF.  A character Shift-JIS cannot hold stops the build
 with its file, line and column.
 """
@@ -14,6 +15,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE_DIR = os.path.join(HERE, 'text')
 SCRIPT_NAMES = ('text.txt', 'ending.txt', 'comment.txt')
+LANGUAGE_DIRS = ('', 'en')      # '' is the Japanese original
 ENCODING = 'cp932'
 
 
@@ -35,15 +37,16 @@ def to_shift_jis(text, origin):
 
 
 def build_texts(data_dir):
-    target_dir = os.path.join(data_dir, 'stage')
-    os.makedirs(target_dir, exist_ok=True)
-    for name in SCRIPT_NAMES:
-        source = os.path.join(SOURCE_DIR, name)
-        with open(source, encoding='utf-8') as handle:
-            data = to_shift_jis(handle.read(), os.path.relpath(source))
-        with open(os.path.join(target_dir, name), 'wb') as handle:
-            handle.write(data)
-    return len(SCRIPT_NAMES)
+    for language in LANGUAGE_DIRS:
+        target_dir = os.path.join(data_dir, 'stage', language)
+        os.makedirs(target_dir, exist_ok=True)
+        for name in SCRIPT_NAMES:
+            source = os.path.join(SOURCE_DIR, language, name)
+            with open(source, encoding='utf-8') as handle:
+                data = to_shift_jis(handle.read(), os.path.relpath(source))
+            with open(os.path.join(target_dir, name), 'wb') as handle:
+                handle.write(data)
+    return len(SCRIPT_NAMES) * len(LANGUAGE_DIRS)
 
 
 def main(argv):

@@ -3,8 +3,10 @@
 
     python3 tools/stages/check_scripts.py DATA_DIR
 
-Reads DATA_DIR/stage/text.txt, ending.txt and comment.txt (Shift-JIS), plays
-every section through the game's reading rules in normal and in Extra play,
+Reads DATA_DIR/stage/text.txt, ending.txt and comment.txt (Shift-JIS) and their
+English twins in DATA_DIR/stage/en/, plays every section through the game's
+reading rules in normal and in Extra play, measures every row in pixels with
+the game's font, holds each English section to the lines of its Japanese one,
 and exits 1 listing every problem.
 """
 
@@ -18,6 +20,8 @@ from comment_rules import check_comments                      # noqa: E402
 from script_rules import (MAX_LINE_BYTES, MAX_ROWS, MAX_STORED_LINES,  # noqa: E402
                           ROW_BREAK, classify, find_section, game_rows,
                           read_section, split_lines)
+from translation_rules import (COMMENT_FONT_PX, COMMENT_ROW_PX, DIALOG_FONT_PX,  # noqa: E402
+                               DIALOG_ROW_PX, ENDING_ROW_PX, shape_problems, too_wide)
 
 ENCODING = 'cp932'
 HEADER = re.compile(rb'^//stage[1-8](end)?$')
@@ -68,7 +72,9 @@ def check_file_lines(lines, where):
     return problems
 
 
-def check_message(message, row_width, at):
+def check_message(message, box, at):
+    """box: (data folder, row width in full-width characters or None, row width in pixels)."""
+    data_dir, row_width, row_px = box
     problems = []
     for word in TRAP_WORDS:
         if word in message:
@@ -92,9 +98,10 @@ def check_message(message, row_width, at):
         if '\\' in row:
             problems.append(f'{at}: stray backslash in row {row!r}')
         width = display_width(row)
-        if width > row_width:
+        if row_width is not None and width > row_width:
             problems.append(f'{at}: row {row!r} is {width:g} characters wide, '
                             f'the box holds {row_width}')
+    problems += too_wide(data_dir, intended, DIALOG_FONT_PX, row_px, at)
     if not text.replace('\\', '').strip():
         problems.append(f'{at}: empty message')
     return problems
@@ -112,7 +119,7 @@ def check_face_name(argument, data_dir, at):
     return problems
 
 
-def check_section_lines(section, data_dir, row_width, where):
+def check_section_lines(section, box, where):
     """Plays the stored lines through the dialog: faces, sides and messages."""
     problems = []
     shown = {False: False, True: False}     # is a face up on the left / right side
@@ -125,7 +132,7 @@ def check_section_lines(section, data_dir, row_width, where):
                 problems.append(f'{at}: a line starting with {step.command} is a face command; '
                                 f'write "{step.command}[E]<TAB>picture.png" or reword the message')
                 continue
-            problems += check_face_name(step.argument, data_dir, at)
+            problems += check_face_name(step.argument, box[0], at)
             shown[step.right] = True
         elif step.kind == 'side':
             if not SIDE_LINE.match(line):
@@ -144,13 +151,13 @@ def check_section_lines(section, data_dir, row_width, where):
             messages += 1
             if not (shown[False] or shown[True]):
                 problems.append(f'{at}: message before any face is shown')
-            problems += check_message(step.argument, row_width, at)
+            problems += check_message(step.argument, box, at)
     if messages == 0:
         problems.append(f'{where}:{section.header_line}: section shows no message')
     return problems
 
 
-def check_script(path, data_dir, sections, row_width):
+def check_script(path, sections, box):
     where = os.path.relpath(path)
     try:
         with open(path, 'rb') as handle:
@@ -175,7 +182,7 @@ def check_script(path, data_dir, sections, row_width):
             if len(section.stored) > MAX_STORED_LINES:
                 problems.append(f'{label}: {len(section.stored)} script lines, '
                                 f'the game stops at {MAX_STORED_LINES + 1}')
-            for problem in check_section_lines(section, data_dir, row_width, where):
+            for problem in check_section_lines(section, box, where):
                 problems.append(f'{problem} [{name}, {play} play]')
             problems += _overrun(lines, index, section, label)
     return sorted(set(problems), key=problems.index)
@@ -193,23 +200,74 @@ def _overrun(lines, index, section, label):
     return []
 
 
+def read_lines(path):
+    try:
+        with open(path, 'rb') as handle:
+            return split_lines(handle.read())
+    except OSError:
+        return None
+
+
+def check_twin(original_path, translated_path, sections):
+    """The translated file's sections store the lines of the original's."""
+    original, translated = read_lines(original_path), read_lines(translated_path)
+    if original is None or translated is None:
+        return []   # check_script has said so already
+    problems = []
+    where = os.path.relpath(translated_path)
+    for key, after in sections:
+        index, twin = find_section(original, key, after), find_section(translated, key, after)
+        if index is None or twin is None:
+            continue
+        for extra in (False, True):
+            label = f'{where} [{key.decode()}{"end" if after else ""}, {"Extra" if extra else "normal"} play]'
+            problems += shape_problems(read_section(original, index, extra),
+                                       read_section(translated, twin, extra), label)
+    return problems
+
+
+def check_comment_widths(path, data_dir):
+    lines = read_lines(path) or []
+    problems = []
+    for number, line in lines:
+        if b'//' in line:
+            continue
+        text = line.decode(ENCODING, errors='replace')
+        problems += too_wide(data_dir, [text], COMMENT_FONT_PX, COMMENT_ROW_PX, f'{os.path.relpath(path)}:{number}')
+    return problems
+
+
+def check_language(data_dir, language):
+    """Every script of one language ('' for the Japanese original, 'en')."""
+    stage_dir = os.path.join(data_dir, 'stage', language)
+    # The Japanese rows keep their count in full-width characters too.
+    text_chars, ending_chars = (TEXT_ROW_WIDTH, ENDING_ROW_WIDTH) if not language else (None, None)
+    problems = check_script(os.path.join(stage_dir, 'text.txt'), text_sections(),
+                            (data_dir, text_chars, DIALOG_ROW_PX))
+    problems += check_script(os.path.join(stage_dir, 'ending.txt'), ENDING_SECTIONS,
+                             (data_dir, ending_chars, ENDING_ROW_PX))
+    problems += check_comments(os.path.join(stage_dir, 'comment.txt'))
+    problems += check_comment_widths(os.path.join(stage_dir, 'comment.txt'), data_dir)
+    if language:
+        original_dir = os.path.join(data_dir, 'stage')
+        for name, sections in (('text.txt', text_sections()), ('ending.txt', ENDING_SECTIONS)):
+            problems += check_twin(os.path.join(original_dir, name), os.path.join(stage_dir, name), sections)
+    return problems
+
+
 def main(argv):
     if len(argv) != 2:
         print('usage: check_scripts.py DATA_DIR', file=sys.stderr)
         return 2
     data_dir = argv[1]
-    stage_dir = os.path.join(data_dir, 'stage')
-    problems = check_script(os.path.join(stage_dir, 'text.txt'), data_dir,
-                            text_sections(), TEXT_ROW_WIDTH)
-    problems += check_script(os.path.join(stage_dir, 'ending.txt'), data_dir,
-                             ENDING_SECTIONS, ENDING_ROW_WIDTH)
-    problems += check_comments(os.path.join(stage_dir, 'comment.txt'))
+    problems = check_language(data_dir, '') + check_language(data_dir, 'en')
     for problem in problems:
         print(problem, file=sys.stderr)
     if problems:
         print(f'check_scripts: {len(problems)} problems', file=sys.stderr)
         return 1
-    print('check_scripts: text.txt, ending.txt and comment.txt read cleanly in normal and Extra play')
+    print('check_scripts: text.txt, ending.txt and comment.txt, Japanese and English, '
+          'read cleanly in normal and Extra play')
     return 0
 
 

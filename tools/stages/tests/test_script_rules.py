@@ -8,11 +8,12 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 from build_texts import TextError, to_shift_jis                  # noqa: E402
-from check_scripts import check_script, display_width           # noqa: E402
+from check_scripts import check_script, check_twin, display_width  # noqa: E402
 from comment_rules import check_comments, header_key            # noqa: E402
 from script_rules import find_section, read_section, split_lines  # noqa: E402
 
 SECTIONS = ((b'stage1', False), (b'stage1', True))
+REPOSITORY_DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', 'data')
 
 
 def sjis(text):
@@ -50,16 +51,21 @@ class ScriptChecks(unittest.TestCase):
         os.makedirs(os.path.join(self.data, 'img', 'face'))
         for name in ('tomeri_normal.png', 'kasrin_happy.png'):
             open(os.path.join(self.data, 'img', 'face', name), 'wb').close()
+        # Rows are measured with the game's own font.
+        os.symlink(os.path.abspath(os.path.join(REPOSITORY_DATA, 'font')), os.path.join(self.data, 'font'))
 
     def tearDown(self):
         self.folder.cleanup()
 
-    def check(self, opening, ending=('I\ttomeri_normal.png', 'おわり', 'break')):
+    def write(self, name, opening, ending=('I\ttomeri_normal.png', 'おわり', 'break')):
         text = '\n'.join(['//stage1', *opening, '//stage1end', *ending]) + '\n'
-        path = os.path.join(self.data, 'text.txt')
+        path = os.path.join(self.data, name)
         with open(path, 'wb') as handle:
             handle.write(sjis(text))
-        return ' '.join(check_script(path, self.data, SECTIONS, 24))
+        return path
+
+    def check(self, opening, ending=('I\ttomeri_normal.png', 'おわり', 'break'), chars=24):
+        return ' '.join(check_script(self.write('text.txt', opening, ending), SECTIONS, (self.data, chars, 440)))
 
     def test_clean_script_passes(self):
         self.assertEqual(self.check(['I\ttomeri_normal.png', 'おはよう。\\\\いい朝ね。',
@@ -92,6 +98,33 @@ class ScriptChecks(unittest.TestCase):
         found = self.check(opening)
         self.assertIn('Extra play', found)
         self.assertIn('97 script lines', found)
+
+    def test_english_rows_are_measured_in_pixels(self):
+        # 48 letters of the 9-pixel half-width face fill the 440-pixel row (432); 49 do not.
+        self.assertEqual(self.check(['I\ttomeri_normal.png', 'a' * 48, 'break'], chars=None), '')
+        self.assertIn('pixels wide', self.check(['I\ttomeri_normal.png', 'a' * 49, 'break'], chars=None))
+
+    def test_a_message_after_a_tab_may_start_with_a_command_letter(self):
+        self.assertEqual(self.check(['I\ttomeri_normal.png', '\tI see.', 'break'], chars=None), '')
+
+    def twin_problems(self, original, translated):
+        return ' '.join(check_twin(self.write('text.txt', original), self.write('en.txt', translated), SECTIONS))
+
+    TWIN_CASES = [
+        ('a message more', ['I\ttomeri_normal.png', 'Hello.', 'Again.', 'break'], '3 script lines'),
+        ('a message lost', ['I\ttomeri_normal.png', 'break'], '1 script lines'),
+        ('another face', ['I\tkasrin_happy.png', 'Hello.', 'break'], 'differs from the Japanese command'),
+        ('a command for a message', ['I\ttomeri_normal.png', 'C', 'break'], 'the Japanese line is a message'),
+        ('an Extra line only in English', ['I\ttomeri_normal.png', 'Hello.', '//exmode', 'More.', '//endif',
+                                           'break'], 'Extra play'),
+    ]
+
+    def test_translation_keeps_the_lines_of_the_original(self):
+        original = ['I\ttomeri_normal.png', 'こんにちは。', 'break']
+        self.assertEqual(self.twin_problems(original, ['I\ttomeri_normal.png', 'Hello.', 'break']), '')
+        for name, translated, message in self.TWIN_CASES:
+            with self.subTest(name):
+                self.assertIn(message, self.twin_problems(original, translated))
 
     def test_width_counts_half_width_as_half(self):
         self.assertEqual(display_width('あいA1'), 3.0)
