@@ -24,6 +24,12 @@ constexpr const char* kHelp =
     "  --verify-from-stage N\n"
     "                        the verification starts at the (N+1)th stage record, as\n"
     "                        the replay list's stage choice does (default 0)\n"
+    "  --export-video REPLAY OUT\n"
+    "                        play a replay headless into a 60 fps video of every pass with the\n"
+    "                        game's sound; OUT's extension picks the format: .mkv (lossless FFV1\n"
+    "                        and FLAC), .webm (VP9 and Opus) or .mp4 (H.264 and AAC); with\n"
+    "                        --frames N only its first N passes (exit 0 when written, 1 when it\n"
+    "                        failed, 2 when the replay is refused)\n"
     "  --language ja|en      speak Japanese or English in this run (default: the options\n"
     "                        screen's choice, else Japanese for a Japanese, C or unset locale)\n"
     "  --help                this text\n";
@@ -68,6 +74,13 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
             if (!value(out.inputScript)) return false;
         } else if (arg == "--verify-replay") {
             if (!value(out.verifyReplay)) return false;
+        } else if (arg == "--export-video") {
+            if (i + 2 >= argc) {
+                error = "--export-video needs a replay and a video file";
+                return false;
+            }
+            out.exportReplay = argv[++i];
+            out.exportVideo = argv[++i];
         } else if (arg == "--language") {
             if (!value(out.language)) return false;
             if (out.language != "ja" && out.language != "en") {

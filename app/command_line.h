@@ -15,6 +15,8 @@ struct CommandLine {
     bool report = false;           // --report: print the JSON state report at exit
     bool drawEveryPass = false;    // --draw-every-pass: headless, but drawn as a window would be
     std::string verifyReplay;      // --verify-replay FILE: play a replay headless and check its score
+    std::string exportReplay;      // --export-video REPLAY OUT: the replay to make a video of
+    std::string exportVideo;       //   and the video file to write (its extension picks the format)
     std::string language;          // --language ja|en: this run's language (default: settings.ini, else the locale)
     long long verifyFromStage = 0; // --verify-from-stage N: the verification skips the first N stage records
     bool showHelp = false;         // --help

@@ -21,5 +21,9 @@ int main(int argc, char** argv) {
     if (!options.replayPath.empty() && std::filesystem::exists(options.replayPath))
         options.replayPath = std::filesystem::absolute(options.replayPath).string();
     if (!options.verifyReplay.empty()) options.verifyReplay = std::filesystem::absolute(options.verifyReplay).string();
+    if (!options.exportReplay.empty()) {
+        options.exportReplay = std::filesystem::absolute(options.exportReplay).string();
+        options.exportVideo = std::filesystem::absolute(options.exportVideo).string();
+    }
     return RunGame(options);
 }

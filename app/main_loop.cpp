@@ -6,6 +6,7 @@
 #include "app/frame_timing.h"
 #include "app/game.h"
 #include "app/input.h"
+#include "app/replay_video.h"
 #include "app/report.h"
 #include "app/sound.h"
 #include "app/startup.h"
@@ -146,37 +147,91 @@ bool runPass(LoopState& loop, const CommandLine& options) {
 
 }  // namespace
 
+namespace {
+
+// A replay played headless for its check, or for its video; none otherwise.
+struct Playback {
+    ReplayVerifier verifier;
+    ReplayVideo video;  // --export-video: every pass drawn, its picture and sound written
+    bool exporting = false;
+};
+
+// Before start-up: the replay read and checked, the video's name understood.
+// Returns the exit status when the run must not start, else -1.
+int preparePlayback(CommandLine& options, Playback& playback) {
+    playback.exporting = !options.exportReplay.empty();
+    const std::string& replay = playback.exporting ? options.exportReplay : options.verifyReplay;
+    if (replay.empty()) return -1;
+    options.headless = true;  // a playback check or export never opens a window
+    if (playback.exporting) {
+        options.drawEveryPass = true;
+        if (!playback.video.prepare(options.exportVideo)) return ReplayVideo::kFailed;
+    }
+    return playback.verifier.load(replay, options.verifyFromStage) ? -1 : ReplayVerifier::kRefused;
+}
+
+// After start-up: the playback starts at stage 0. Returns the exit status when it cannot, else -1.
+int beginPlayback(Playback& playback) {
+    if (!playback.verifier.active()) return -1;
+    // Every pass on the screen, as frame skip 0 shows it (the setting is not saved).
+    config.frameSkip = 0;
+    if (playback.exporting && !playback.video.begin()) return ReplayVideo::kFailed;
+    return playback.verifier.begin() ? -1 : ReplayVerifier::kRefused;
+}
+
+int playbackStatus(Playback& playback, bool passesWritten) {
+    if (playback.exporting) {
+        if (!passesWritten) return ReplayVideo::kFailed;
+        if (game->fatalErrorRaised) {
+            std::fprintf(stderr, "kesmaru: the playback stopped on an error: no video was written\n");
+            return ReplayVideo::kFailed;
+        }
+        return playback.video.finish(playback.verifier) ? ReplayVideo::kWritten : ReplayVideo::kFailed;
+    }
+    return game->fatalErrorRaised ? 1 : playback.verifier.exitStatus();
+}
+
+}  // namespace
+
 int RunGame(const CommandLine& given) {
     CommandLine options = given;
-    ReplayVerifier verifier;
-    if (!options.verifyReplay.empty()) {
-        options.headless = true;  // a verification never opens a window
-        if (!verifier.load(options.verifyReplay, options.verifyFromStage)) return ReplayVerifier::kRefused;
-    }
+    Playback playback;
+    if (const int refused = preparePlayback(options, playback); refused >= 0) return refused;
     switch (StartGame(options)) {
         case StartResult::Running: break;
         case StartResult::EndedQuietly: return 0;
         case StartResult::Failed: return 1;
     }
-    if (verifier.active() && !verifier.begin()) return ReplayVerifier::kRefused;
+    if (const int refused = beginPlayback(playback); refused >= 0) return refused;
+    ReplayVerifier& verifier = playback.verifier;
     LoopState loop;
-    bool ended = false;
+    bool ended = false, passesWritten = true;
     while (!ended && !platform::pumpMessages()) {
         if (options.frames >= 0 && loop.pass >= options.frames) break;
-        if (verifier.active() && verifier.finished(loop.pass)) break;
+        if (verifier.active()) {
+            if (verifier.finished(loop.pass)) break;
+            verifier.pressButtonsFor(loop.pass);
+        }
         ended = !runPass(loop, options);
+        if (playback.exporting && !playback.video.addPass(verifier.playedFraction())) {
+            passesWritten = false;
+            break;
+        }
     }
     if (!ended) {
         StopMusic();
         game->shutdown();
     }
+    const int status = verifier.active() ? playbackStatus(playback, passesWritten) : -1;
     if (options.report || verifier.active()) {
         RunReport run;
         run.passes = loop.pass;
         if (verifier.active()) run.extraFields = verifier.reportFields();
-        std::printf("%s\n", FormatReport(run).c_str());
+        if (playback.exporting) run.extraFields += ", " + playback.video.reportFields();
+        // An export prints its report only when asked: its output is the file.
+        if (options.report || !playback.exporting) std::printf("%s\n", FormatReport(run).c_str());
     }
-    if (verifier.active() && !game->fatalErrorRaised) return verifier.exitStatus();
+    if (status >= 0) return status;
     return game->fatalErrorRaised ? 1 : 0;
 }
 

@@ -1,5 +1,6 @@
 #include "persist/verify_replay.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -21,17 +22,6 @@ constexpr long long kPassesToEndTheRun = 6000;
 
 bool allFramesPlayed(std::size_t stages) {
     return ReplayStagesRead() >= int(stages) && ReplayFramesLeftInStage() == 0;
-}
-
-// Decide tapped on every other pass moves the screens that wait for the
-// viewer (tally, result). Stage play ignores the devices during playback,
-// but the words of a lost staff roll behind the result's veil follow the
-// viewer's buttons; there the verifier holds nothing, as a player who
-// watches the roll out does, so the world ends as such a run's did.
-std::uint32_t viewerButtons(long long pass) {
-    const bool lostRollRunsOn =
-        game->mode == int(GameMode::RunResult) && game->subState < 2 && game->lives < 0;
-    return pass % 2 == 0 && !lostRollRunsOn ? std::uint32_t(BtnDecide) : 0u;
 }
 
 }  // namespace
@@ -69,16 +59,36 @@ bool ReplayVerifier::begin() {
     game->specialMode = false;
     if (!OpenReplay(sjisPath_, fromStage_)) return false;
     SetPlaybackSpeedMode(0);
-    platform::setInputScript({{1, viewerButtons(0)}});
     game->startStage(0);
     return !game->fatalErrorRaised;
 }
 
 bool ReplayVerifier::finished(long long passes) {
     if (allFramesPlayed(replay_.stages.size())) ++passesAfterLastFrame_;
-    platform::setInputScript({{1, viewerButtons(passes)}});
     return game->mode == int(GameMode::ReplayList) || game->fatalErrorRaised || passes >= passBudget_ ||
            passesAfterLastFrame_ > kPassesToEndTheRun;
+}
+
+// Decide tapped on every other pass moves the screens that wait for the
+// viewer (tally, result). Never in stage play: the recorded buttons play
+// there, and a held Decide would fast-forward, taking passes off the screen.
+// Nor while the words of a lost staff roll run on behind the result's veil:
+// they follow the viewer's buttons, so the verifier holds nothing there, as a
+// player who watches the roll out does, and the world ends as such a run's did.
+void ReplayVerifier::pressButtonsFor(long long pass) const {
+    const bool lostRollRunsOn =
+        game->mode == int(GameMode::RunResult) && game->subState < 2 && game->lives < 0;
+    const bool tap = pass % 2 == 0 && game->mode != int(GameMode::StagePlay) && !lostRollRunsOn;
+    platform::setInputScript({{1, tap ? std::uint32_t(BtnDecide) : 0u}});
+}
+
+double ReplayVerifier::playedFraction() const {
+    if (frames_ <= 0) return 1.0;
+    const int stagesRead = std::min(ReplayStagesRead(), int(replay_.stages.size()));
+    long long played = 0;
+    for (int i = 0; i < stagesRead; ++i) played += replay_.stages[std::size_t(i)].head.frames;
+    if (stagesRead > 0) played -= ReplayFramesLeftInStage();
+    return std::clamp(double(played) / double(frames_), 0.0, 1.0);
 }
 
 std::string ReplayVerifier::reportFields() const {

@@ -22,6 +22,10 @@ public:
     bool begin();
     // Once per pass: true when the playback has ended or cannot end any more.
     bool finished(long long passes);
+    // Before each pass that runs: the buttons the verifier presses in it.
+    void pressButtonsFor(long long pass) const;
+    // How much of the recorded play has been played, 0 to 1.
+    double playedFraction() const;
     // "replayStages", "replayFrames" and "recordedScore" for the report.
     std::string reportFields() const;
     int exitStatus() const;

@@ -1,5 +1,6 @@
 // Sound handles and the audio device. The device callback mixes every active
-// voice under the same lock the game takes to change them.
+// voice under the same lock the game takes to change them; a capture (the
+// video export) runs the very same mix on the game's thread, pass by pass.
 #include "platform/sound.h"
 
 #include <SDL.h>
@@ -42,6 +43,7 @@ struct AudioState {
     std::vector<std::unique_ptr<SoundObject>> sounds{1};  // slot 0 unused; handles never reused
     unsigned long long serial = 0;
     std::vector<float> accumulator;
+    bool capturing = false;  // no device, but plays are heard by mixCapturedAudio
 };
 AudioState audio;
 
@@ -50,9 +52,8 @@ SoundObject* soundOf(SoundHandle sound) {
     return audio.sounds[std::size_t(sound)].get();
 }
 
-void SDLCALL mixCallback(void*, Uint8* stream, int length) {
-    const int frames = length / int(2 * sizeof(std::int16_t));
-    std::lock_guard<std::mutex> guard(audio.lock);
+// Every active voice, `frames` frames on; the caller holds the lock.
+void mixEveryVoice(std::int16_t* out, int frames) {
     audio.accumulator.assign(std::size_t(frames) * 2, 0.0f);
     for (auto& sound : audio.sounds) {
         if (!sound) continue;
@@ -61,7 +62,13 @@ void SDLCALL mixCallback(void*, Uint8* stream, int length) {
         for (auto& playing : sound->voices)
             if (playing.voice.active) mixVoice(playing.voice, left, right, audio.accumulator.data(), frames);
     }
-    accumulatorToS16(audio.accumulator.data(), reinterpret_cast<std::int16_t*>(stream), frames);
+    accumulatorToS16(audio.accumulator.data(), out, frames);
+}
+
+void SDLCALL mixCallback(void*, Uint8* stream, int length) {
+    const int frames = length / int(2 * sizeof(std::int16_t));
+    std::lock_guard<std::mutex> guard(audio.lock);
+    mixEveryVoice(reinterpret_cast<std::int16_t*>(stream), frames);
 }
 
 std::shared_ptr<PcmSource> loadSource(const std::string& sjisPath, int* fileRate) {
@@ -105,6 +112,31 @@ void closeAudio() {
             for (auto& playing : sound->voices) playing.voice.active = false;
 }
 
+void startAudioCapture() {
+    std::lock_guard<std::mutex> guard(audio.lock);
+    if (audio.device == 0) audio.capturing = true;
+}
+
+void stopAudioCapture() {
+    std::lock_guard<std::mutex> guard(audio.lock);
+    audio.capturing = false;
+}
+
+bool audioCaptured() {
+    std::lock_guard<std::mutex> guard(audio.lock);
+    return audio.capturing;
+}
+
+void mixCapturedAudio(std::int16_t* stereo, int frames) {
+    if (frames <= 0) return;
+    std::lock_guard<std::mutex> guard(audio.lock);
+    if (!audio.capturing) {
+        std::fill(stereo, stereo + std::size_t(frames) * 2, std::int16_t(0));
+        return;
+    }
+    mixEveryVoice(stereo, frames);
+}
+
 void setSoundLoadToMemory(bool toMemory) { audio.loadToMemory = toMemory; }
 
 SoundHandle loadSound(const std::string& sjisPath, int voices) {
@@ -135,9 +167,9 @@ void playSound(SoundHandle sound, PlayType type) {
     SoundObject* object = soundOf(sound);
     if (!object) return;
     ++object->playCount;
-    // No device: counted, never heard. A loop still counts as playing until it
-    // is stopped, so the music logic behaves as it does with sound.
-    if (audio.device == 0 && type != PlayType::Loop) return;
+    // No device and no capture: counted, never heard. A loop still counts as
+    // playing until it is stopped, so the music logic behaves as it does with sound.
+    if (audio.device == 0 && !audio.capturing && type != PlayType::Loop) return;
     PlayingVoice* chosen = &object->voices.front();
     for (auto& playing : object->voices) {
         if (!playing.voice.active) {

@@ -17,6 +17,18 @@ enum class PlayType { Background, Loop };
 bool openAudio();
 void closeAudio();
 
+// Mixing without a device, driven by the caller (the video export). While
+// captured, plays are heard as they are with a device, and each
+// mixCapturedAudio call mixes the next `frames` 44.1 kHz stereo frames of
+// every playing voice exactly as the device callback would; time moves only
+// by those calls, never by a clock. Start is refused (and ignored) while a
+// device is open.
+void startAudioCapture();
+void stopAudioCapture();
+bool audioCaptured();
+// Silence when no capture runs.
+void mixCapturedAudio(std::int16_t* stereo, int frames);
+
 // Decoded into memory (true) or streamed from the file while playing (false).
 void setSoundLoadToMemory(bool toMemory);
 // WAV or Ogg Vorbis, Shift-JIS path. -1 when missing or undecodable.

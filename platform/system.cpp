@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <vector>
 
@@ -24,6 +25,10 @@ bool logToStderr = false;
 bool dropAccept = false;
 std::vector<std::string> droppedFiles;  // Shift-JIS
 
+volatile std::sig_atomic_t interruptNoted = 0;
+
+void noteInterrupt(int) { interruptNoted = 1; }
+
 bool canShowBoxes() { return !internal::headless() && SDL_WasInit(SDL_INIT_VIDEO) != 0; }
 
 }  // namespace
@@ -39,6 +44,19 @@ std::string programFolder() {
 }
 
 bool enterFolder(const std::string& utf8Folder) { return !utf8Folder.empty() && ::chdir(utf8Folder.c_str()) == 0; }
+
+bool stderrIsTerminal() { return ::isatty(STDERR_FILENO) == 1; }
+
+void catchInterrupts() {
+    struct sigaction action {};
+    action.sa_handler = noteInterrupt;
+    action.sa_flags = SA_RESTART;  // a write under way completes
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGINT, &action, nullptr);
+    ::sigaction(SIGTERM, &action, nullptr);
+}
+
+bool interruptRequested() { return interruptNoted != 0; }
 
 std::string currentFolderSjis() {
     char buffer[PATH_MAX];

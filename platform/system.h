@@ -82,6 +82,13 @@ void logLine(const std::string& sjisText);
 void setLogEnabled(bool on);
 void setLogToStderr(bool on);
 
+// Standard error is a terminal a person watches (progress lines go there only then).
+bool stderrIsTerminal();
+// From now on Ctrl+C (SIGINT) and SIGTERM no longer end the program at once:
+// they are noted, so a long job (the video export) can stop and clean up.
+void catchInterrupts();
+bool interruptRequested();
+
 // Files dropped on the window.
 void setDropAccept(bool accept);
 bool dropAccepted();

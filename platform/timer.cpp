@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <ctime>
 
 #include "platform/internal.h"
@@ -45,6 +46,10 @@ int nowMs() {
 void waitUntil(int targetMs) { waitFor(targetMs, true); }
 
 void waitUntilNoPump(int targetMs) { waitFor(targetMs, false); }
+
+double realSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 LocalTime localTime() {
     const std::time_t now = std::time(nullptr);

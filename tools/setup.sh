@@ -7,7 +7,8 @@ cd "$(dirname "$0")/.."
 
 PACKAGES="build-essential cmake pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libvorbis-dev
 libgtest-dev libgmock-dev googletest libbenchmark-dev python3 python3-numpy python3-pil python3-cairo
-fonts-dejavu-core vorbis-tools sox desktop-file-utils appstream clang libclang-rt-dev man-db git gettext"
+fonts-dejavu-core vorbis-tools sox desktop-file-utils appstream clang libclang-rt-dev man-db git gettext
+libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev"
 
 install_missing() {
     missing=""
@@ -56,7 +57,8 @@ case "${1:-}" in
         # alone, and it is what shows the clang build passes. Leak reports are off:
         # the only ones come from inside SDL and the font libraries. The hundred
         # replay round trips (forty game processes a case) were played in the first
-        # build; the soak below covers the same screens under the sanitizers.
+        # build; the soak below covers the same screens under the sanitizers. The video
+        # writer runs here too: its encoder threads share picture slots.
         (cd build-asan && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j"$(nproc)" -E 'RoundTrip')
         # Two minutes of random play through every screen under the sanitizers.
         build-asan/tools/soak/kesmaru_soak --minutes 2 --seed 1

@@ -33,11 +33,23 @@ TEST(CommandLineOptions, EveryOptionIsRead) {
     EXPECT_EQ(options.verifyFromStage, 2);
 }
 
+TEST(CommandLineOptions, AVideoExportTakesTheReplayAndTheFile) {
+    CommandLine options;
+    std::string error;
+    ASSERT_TRUE(parse({"--export-video", "best.rep", "best.mkv", "--frames", "600"}, options, error)) << error;
+    EXPECT_EQ(options.exportReplay, "best.rep");
+    EXPECT_EQ(options.exportVideo, "best.mkv");
+    EXPECT_EQ(options.frames, 600);
+    EXPECT_TRUE(options.replayPath.empty()) << "the video file is no replay to open";
+    EXPECT_NE(std::string(commandLineHelp()).find("--export-video REPLAY OUT"), std::string::npos);
+}
+
 TEST(CommandLineOptions, MistakesAreRefusedWithAMessage) {
     const std::vector<std::vector<const char*>> bad = {
         {"--frames"}, {"--frames", "ten"}, {"--frames", "-4"}, {"--screenshot", "a.bmp"},
         {"--screenshot", "5:"}, {"--bogus"}, {"--data"}, {"--language"}, {"--language", "fr"}, {"--language", "EN"},
         {"--verify-from-stage"}, {"--verify-from-stage", "-1"},
+        {"--export-video"}, {"--export-video", "best.rep"},
     };
     for (const auto& words : bad) {
         CommandLine options;

@@ -10,7 +10,9 @@
 3. times the whole program: start-up to the title's first frame, and
    --verify-replay of the longest recorded run (every data/demo*.dat and each
    --replay given), each the best of N runs, with the peak memory;
-4. prints the figures beside their targets, with the machine's load before
+4. times --export-video of the same run into each kind of video (.mkv
+   lossless, .webm, .mp4), each the best of N runs, with the peak memory;
+5. prints the figures beside their targets, with the machine's load before
    and after (other work on the machine slows every figure down; take the
    figures from a quiet machine, or the best of several runs).
 """
@@ -103,6 +105,22 @@ def verification(build_dir, replay, count):
             "memory": max(r[2] for r in runs)}
 
 
+def export(build_dir, workdir, replay, extension, count):
+    """--export-video of the replay into a video of the given kind; the file is removed after each run."""
+    out = workdir / f"export{extension}"
+    command = [str(build_dir / "game/kesmaru"), "--export-video", str(replay), str(out), "--report",
+               "--data", str(build_dir / "game")]
+    runs = []
+    for _ in range(count):
+        runs.append(timed(command))
+        size = out.stat().st_size
+        out.unlink()
+    wall, _, _, stdout = min(runs, key=lambda run: run[0])
+    report = json.loads(stdout.strip().splitlines()[-1])
+    return {"extension": extension, "passes": report["passes"], "wall": wall, "cpu": min(r[1] for r in runs),
+            "memory": max(r[2] for r in runs), "megabytes": size / 1e6}
+
+
 def blends(workload):
     """Whether SDL blends in this duel (one row pits us against its plain colour-key copy)."""
     return not workload.endswith("_vs_sdl_rle_copy")
@@ -139,9 +157,11 @@ def main():
         (title_wall, title_cpu, title_memory, _), _ = start_up(build_dir, workdir, args.repetitions)
         replays = sorted(ROOT.glob("data/demo*.dat")) + [pathlib.Path(r).resolve() for r in args.replay]
         verified = [verification(build_dir, replay, args.repetitions) for replay in replays]
+        longest = max(verified, key=lambda v: v["passes"])
+        exported = {extension: export(build_dir, workdir, longest["replay"], extension, args.repetitions)
+                    for extension in (".mkv", ".webm", ".mp4")}
     after = load_averages()
 
-    longest = max(verified, key=lambda v: v["passes"])
     played = longest["passes"] / FRAMES_PER_SECOND
     undrawn = bench.get("BM_PlayFrameUndrawn", (float("nan"),) * 2)
     drawn = bench.get("BM_PlayFrameDrawn", (float("nan"),) * 2)
@@ -151,6 +171,10 @@ def main():
                 [[v["replay"].name + " (--verify-replay)", v["passes"], f"{v['passes'] / FRAMES_PER_SECOND:.1f} s",
                   f"{v['wall']:.3f} s", f"{v['cpu']:.3f} s", f"{v['passes'] / FRAMES_PER_SECOND / v['wall']:.0f}",
                   f"{v['memory']:.0f} MB"] for v in verified] +
+                [[f"{longest['replay'].name} (--export-video {e['extension']}, {e['megabytes']:.0f} MB)", e["passes"],
+                  f"{e['passes'] / FRAMES_PER_SECOND:.1f} s", f"{e['wall']:.3f} s", f"{e['cpu']:.3f} s",
+                  f"{e['passes'] / FRAMES_PER_SECOND / e['wall']:.1f}", f"{e['memory']:.0f} MB"]
+                 for e in exported.values()] +
                 [["start-up to the title (pass 31 drawn)", 32, "", f"{title_wall:.3f} s", f"{title_cpu:.3f} s", "",
                   f"{title_memory:.0f} MB"]])
 
@@ -180,6 +204,10 @@ def main():
         ["P3 start-up to the title", f"{title_wall:.2f} s", "< 1 s", "yes" if title_wall < 1 else "NO"],
         ["P3 peak memory of the verification", f"{longest['memory']:.0f} MB", "< 150 MB",
          "yes" if longest["memory"] < 150 else "NO"],
+        *[[f"P4 --export-video {longest['replay'].name} to {extension}",
+            f"{speed:.1f}x real time", f">= {target}x", "yes" if speed >= target else "NO"]
+           for extension, target in ((".mkv", 20), (".mp4", 4))
+           for speed in [exported[extension]["passes"] / FRAMES_PER_SECOND / exported[extension]["wall"]]],
         ["blitter duel, every blending workload", f"SDL/ours >= {min(blending):.2f}" if blending else "-",
          "> 1", "yes" if blending and min(blending) > 1 else "NO"],
     ]
