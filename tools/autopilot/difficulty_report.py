@@ -169,6 +169,8 @@ def main():
     if not pilot.exists():
         sys.exit(f"no pilot at {pilot}: build the target kesmaru_autopilot first")
     limits = {"delay": args.delay, "replan": args.replan, "horizon": args.horizon, "lapse": args.lapse}
+    # The commit measured, named before the runs: a commit made while they run is not what they played.
+    commit = commit_name()
     jobs = [(s, d, args.first_seed + n) for s in args.stages for d in args.difficulties for n in range(args.seeds)]
     runs = []
     with tempfile.TemporaryDirectory(prefix="kesmaru-difficulty.") as scratch, \
@@ -180,7 +182,7 @@ def main():
                 print(f"{done} of {len(jobs)} runs", file=sys.stderr)
 
     settings = {"date": datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d %H:%M UTC"),
-                "commit": commit_name(), "seeds": args.seeds, "firstSeed": args.first_seed, **limits}
+                "commit": commit, "seeds": args.seeds, "firstSeed": args.first_seed, **limits}
     write_outputs(args.out, runs, settings, args.stages, args.difficulties)
 
 
