@@ -165,6 +165,7 @@ TEST(AutopilotOptions, RefusesWhatIsNotAUsage) {
         {"a lapse above 100 %", with({"--practice", "1", "--difficulty", "1", "--result", "/r", "--lapse", "101"})},
         {"re-planning every 0 frames", with({"--practice", "1", "--difficulty", "1", "--result", "/r", "--replan", "0"})},
         {"a practice stage for the course pilot", {"--plan", "/g", "--script", "/s", "--practice", "1"}},
+        {"a delay for the course pilot", {"--plan", "/g", "--script", "/s", "--delay", "15"}},
     };
     for (const auto& c : cases) {
         autopilot::Options options;

@@ -23,6 +23,23 @@ bool readPercent(const std::string& text, double& value) {
     return *end == '\0' && value >= 0 && value <= 100;
 }
 
+bool setLimit(const std::string& name, const std::string& value, HumanLimits& limits) {
+    long long number = 0;
+    if (name == "--delay") {
+        if (!readInt(value, 0, 120, number)) return false;
+        limits.delayFrames = int(number);
+    } else if (name == "--replan") {
+        if (!readInt(value, 1, 120, number)) return false;
+        limits.replanEvery = int(number);
+    } else if (name == "--horizon") {
+        if (!readInt(value, 1, 240, number)) return false;
+        limits.horizonFrames = int(number);
+    } else {
+        return readPercent(value, limits.lapsePercent);
+    }
+    return true;
+}
+
 bool setHumanOption(const std::string& name, const std::string& value, Options& out, bool& known) {
     known = true;
     long long number = 0;
@@ -38,17 +55,9 @@ bool setHumanOption(const std::string& name, const std::string& value, Options& 
         out.difficulty = int(number);
     } else if (name == "--result") {
         out.resultPath = value;
-    } else if (name == "--delay") {
-        if (!readInt(value, 0, 120, number)) return false;
-        out.limits.delayFrames = int(number);
-    } else if (name == "--replan") {
-        if (!readInt(value, 1, 120, number)) return false;
-        out.limits.replanEvery = int(number);
-    } else if (name == "--horizon") {
-        if (!readInt(value, 1, 240, number)) return false;
-        out.limits.horizonFrames = int(number);
-    } else if (name == "--lapse") {
-        return readPercent(value, out.limits.lapsePercent);
+    } else if (name == "--delay" || name == "--replan" || name == "--horizon" || name == "--lapse") {
+        out.limitsGiven = true;
+        return setLimit(name, value, out.limits);
     } else {
         known = false;
     }
@@ -97,8 +106,8 @@ bool parseOptions(const std::vector<std::string>& arguments, Options& out, std::
         error = "--human needs --practice, --difficulty and --result";
         return false;
     }
-    if (!out.human && (out.practiceStage != 0 || out.difficulty >= 0 || !out.resultPath.empty())) {
-        error = "--practice, --difficulty and --result belong to --human";
+    if (!out.human && (out.practiceStage != 0 || out.difficulty >= 0 || !out.resultPath.empty() || out.limitsGiven)) {
+        error = "--practice, --difficulty, --result and the limits belong to --human";
         return false;
     }
     return true;

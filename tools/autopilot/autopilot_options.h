@@ -25,6 +25,7 @@ struct Options {
     int difficulty = -1;    // 0 Easy ... 3 Lunatic, 4 Extra
     std::string resultPath;
     HumanLimits limits;
+    bool limitsGiven = false;  // one of the limits' options was on the command line
 };
 
 // False, with `error` saying why, for a command line that is not one of the usages.
