@@ -21,3 +21,5 @@ int LeadingInteger(std::string_view text) {
 }
 
 std::string WithoutFirstCharacter(const std::string& text) { return text.empty() ? std::string() : text.substr(1); }
+
+bool FuzzballPlacedAt(std::string_view text, int difficulty) { return difficulty >= LeadingInteger(text); }

@@ -11,3 +11,8 @@ int LeadingInteger(std::string_view text);
 
 // The text without its first character (empty for an empty text).
 std::string WithoutFirstCharacter(const std::string& text);
+
+// A fuzzball's text names the lowest difficulty (0 Easy ... 4 Extra) it is
+// placed at, so a stage can hold more fuzzballs on the harder difficulties;
+// an empty text or one without a number places it at every difficulty.
+bool FuzzballPlacedAt(std::string_view text, int difficulty);

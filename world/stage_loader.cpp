@@ -10,6 +10,7 @@
 #include "objects/enemy.h"
 #include "objects/enemy_factory.h"
 #include "objects/object_tables.h"
+#include "objects/place_text.h"
 #include "objects/player.h"
 #include "persist/replay_hooks.h"
 #include "platform/draw.h"
@@ -92,6 +93,8 @@ int ReadStageFile(const std::string& path, std::string& backgroundName, bool& ha
     StageBossKind = -1;
     for (const StageRecord& record : stage.records) {
         if (record.type == StageKasrin || record.type == StageKasrinLast) hasKasrin = true;
+        // The harder difficulties may hold more fuzzballs than the easier ones.
+        if (record.type == StageKedama && game && !FuzzballPlacedAt(record.text, game->difficulty)) continue;
         // Every type the format allows has its class; a type beyond them ends the list, as in the file.
         CEnemy* enemy = CreateStageEnemy(record.type);
         if (!enemy || !AddEnemy(enemy, record.x, record.y, record.text)) break;

@@ -102,9 +102,10 @@ TEST_F(KurvelaStage, HerFirstFinalAttackBringsTheNightAndSteadyMarkers) {
     ASSERT_NE(day, night);
     EXPECT_EQ(backdropPixels(), day);
 
-    cleanUpTo(81);
     int passes = 0;
     while (state_.mode == int(GameMode::StagePlay)) {
+        // Above 80 % until she chooses: dirt a fuzzball throws must not take the ground back under it.
+        cleanUpTo(81);
         pass();
         ASSERT_LT(++passes, 2000) << "she never chose her final attack";
         ASSERT_EQ(state_.sceneryChangeTime, 0);

@@ -33,7 +33,7 @@ TEST(PeluneHeadless, ExtraPracticeOnHerStagePlaysTheSameTwice) {
     EXPECT_EQ(first.field("difficulty"), 4);
     const long long mode = first.field("mode");
     EXPECT_TRUE(mode == kStagePlay || mode == kBossEntrance) << mode;
-    EXPECT_EQ(first.field("enemies"), 6) << "four fuzzballs, Pelune and the witch";
+    EXPECT_EQ(first.field("enemies"), 8) << "six fuzzballs on Extra, Pelune and the witch";
     EXPECT_GT(first.field("bullets"), 0);
     EXPECT_GT(first.field("playerAge"), 1000);
 

@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "frontend/frontend_game_folder.h"
+#include "objects/enemy.h"
+#include "objects/object_tables.h"
+#include "objects/place_text.h"
 #include "support/test_support.h"
 #include "world/stage_loader.h"
 #include "world/world_fixture.h"
@@ -139,6 +142,39 @@ TEST_F(StageReader, KasrinRecordsAreNoted) {
     EXPECT_TRUE(hasKasrin_);
     read(stageBytes({record(4, 1, 1)}));
     EXPECT_FALSE(hasKasrin_);
+}
+
+int fuzzballsPlaced() {
+    int count = 0;
+    for (const auto& enemy : enemyTable) count += enemy ? 1 : 0;
+    return count;
+}
+
+// A fuzzball's text names the lowest difficulty it appears at; the boss is placed on every one.
+TEST_F(StageReader, FuzzballsAppearFromTheDifficultyTheirTextNames) {
+    const struct {
+        int difficulty;
+        int placed;  // of the records below, the boss included
+    } cases[] = {{0, 3}, {1, 4}, {2, 5}, {3, 6}, {4, 6}};
+    for (const auto& c : cases) {
+        ClearObjectTables();
+        state_.difficulty = c.difficulty;
+        read(stageBytes({record(0, 1, 1), record(0, 2, 2, "  "), record(0, 3, 3, "1"), record(0, 4, 4, "2"),
+                         record(0, 5, 5, "3"), record(6, 24, 20)}));
+        EXPECT_EQ(fuzzballsPlaced(), c.placed) << "difficulty " << c.difficulty;
+        EXPECT_EQ(StageBossKind, 6) << "difficulty " << c.difficulty;
+    }
+}
+
+TEST(FuzzballText, ANumberIsTheLowestDifficulty) {
+    const struct {
+        const char* text;
+        int difficulty;
+        bool placed;
+    } cases[] = {{"", 0, true}, {"x", 0, true}, {"0", 0, true}, {"2", 1, false}, {"2", 2, true},
+                 {" 3", 2, false}, {"3", 4, true}, {"-1", 0, true}, {"4", 3, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(FuzzballPlacedAt(c.text, c.difficulty), c.placed) << '"' << c.text << "\" at " << c.difficulty;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "app/game.h"
 #include "app/game_mode.h"
 #include "buttons.h"
+#include "evasion_plans.h"
 #include "objects/enemy.h"
 #include "objects/object_tables.h"
 #include "objects/player.h"
@@ -20,8 +21,6 @@ namespace {
 // World frames a trial looks ahead, and how often the pilot chooses again.
 constexpr int kHorizon = 32;
 constexpr int kDecisionEvery = 4;
-// An evasive plan holds its first buttons this long before it goes on.
-constexpr int kEvasionFrames = 8;
 // Sweeping on was unsafe this many decisions running: the dirt it wants lies
 // under something dangerous, so it is left alone for a while.
 constexpr int kUnsafeBeforeBan = 3;
@@ -33,37 +32,6 @@ constexpr int kListDirtBelow = 20;
 
 // Presses one pass, releases the next: every second pass is a fresh press.
 std::uint32_t tap(long long pass, std::uint32_t mask) { return pass % 2 == 0 ? mask : 0; }
-
-// The evasive plans in order of preference: sweeping ones first (they clean
-// while they dodge), then the faster walking ones, each group led by the
-// moves closest to `wanted` (where the broom was heading); plans that keep
-// their buttons held after the first frames next, the barrier last.
-std::vector<Plan> evasions(std::uint32_t wanted) {
-    std::vector<std::uint32_t> moves = {kUp,         kDown,        kLeft,         kRight,
-                                        kUp | kLeft, kUp | kRight, kDown | kLeft, kDown | kRight};
-    const auto shared = [wanted](std::uint32_t move) {
-        const std::uint32_t opposite = ((wanted & kUp) ? kDown : 0) | ((wanted & kDown) ? kUp : 0) |
-                                       ((wanted & kLeft) ? kRight : 0) | ((wanted & kRight) ? kLeft : 0);
-        return __builtin_popcount(move & wanted) - __builtin_popcount(move & opposite);
-    };
-    std::stable_sort(moves.begin(), moves.end(), [&](auto a, auto b) { return shared(a) > shared(b); });
-    std::vector<Plan> plans;
-    for (const Continuation then : {Continuation::Sweep, Continuation::Hold}) {
-        plans.push_back({kZ, kEvasionFrames, then});
-        for (const std::uint32_t move : moves) plans.push_back({kZ | move, kEvasionFrames, then});
-        for (const std::uint32_t move : moves) plans.push_back({move, kEvasionFrames, then});
-    }
-    plans.push_back({kX, 1, Continuation::Sweep});
-    return plans;
-}
-
-// Better: no hit; then the ground cleared; then less dirt; a hit later rather than sooner.
-bool better(const Outcome& a, const Outcome& b) {
-    if (a.hit != b.hit) return !a.hit;
-    if (a.hit) return a.hitFrame > b.hitFrame;
-    if (a.cleared != b.cleared) return a.cleared;
-    return a.dirtLeft < b.dirtLeft;
-}
 
 // Processor time the look-ahead copies used so far, in milliseconds.
 double trialMilliseconds() {

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "app/config.h"
 #include "app/game.h"
@@ -27,11 +29,12 @@ constexpr int kFreezePasses = 400;
 
 struct Trial {
     bool active = false;
-    Plan plan;
-    int horizon = 0;
+    std::vector<TimedPlan> plans;  // by start; the last one is the plan on trial
+    int horizon = 0;               // world frames judged after the last plan's start
     int startAge = 0;
     int startLives = 0;
     int passes = 0;
+    int activePlan = -1;           // the plan that pressed the previous pass
     int pipeOut = -1;
 };
 Trial trial;
@@ -85,12 +88,26 @@ std::uint32_t trialMask(const std::function<std::uint32_t()>& sweepMask) {
         outcome.hitFrame = elapsed;
         report(outcome);
     }
-    if (elapsed >= trial.horizon || trial.passes > trial.horizon * kPassesPerFrame + kFreezePasses) report(outcome);
-    const bool firstPass = trial.passes++ == 0;
-    return planMask(trial.plan, elapsed, firstPass, sweepMask);
+    const int age = player->m_age;
+    const int judgedFrom = trial.plans.back().start;
+    const int allFrames = judgedFrom - trial.startAge + trial.horizon;
+    if (age - judgedFrom >= trial.horizon || trial.passes > allFrames * kPassesPerFrame + kFreezePasses)
+        report(outcome);
+    ++trial.passes;
+    int active = 0;
+    while (active + 1 < int(trial.plans.size()) && trial.plans[std::size_t(active) + 1].start <= age) ++active;
+    const bool firstPass = active != trial.activePlan;
+    trial.activePlan = active;
+    const TimedPlan& current = trial.plans[std::size_t(active)];
+    return planMask(current.plan, age - current.start, firstPass, sweepMask);
 }
 
 bool runTrial(const Plan& plan, int horizon, Outcome& outcome) {
+    return runDelayedTrial({}, plan, 0, horizon, outcome);
+}
+
+bool runDelayedTrial(const std::vector<TimedPlan>& decided, const Plan& plan, int delay, int horizon,
+                     Outcome& outcome) {
     int fds[2];
     if (pipe(fds) != 0) {
         std::perror("autopilot: pipe");
@@ -104,7 +121,12 @@ bool runTrial(const Plan& plan, int horizon, Outcome& outcome) {
     }
     if (child == 0) {
         close(fds[0]);
-        trial = {true, plan, horizon, player->m_age, game->lives, 0, fds[1]};
+        const int now = player->m_age;
+        std::vector<TimedPlan> plans = decided;
+        plans.push_back({now + delay, plan});
+        // The oldest decided plan is already in effect: it pressed its first pass before the trial.
+        const int alreadyPressing = plans.size() > 1 && plans.front().start < now ? 0 : -1;
+        trial = {true, std::move(plans), horizon, now, game->lives, 0, alreadyPressing, fds[1]};
         config.frameSkip = kLongestFrameSkip;
         // The stage picture is painted on every pass, drawn or not; without it
         // the copy spends its time on the world alone.

@@ -6,6 +6,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace autopilot {
 
@@ -34,10 +35,22 @@ std::uint32_t planMask(const Plan& plan, int elapsed, bool firstPass, const std:
 bool inTrial();
 std::uint32_t trialMask(const std::function<std::uint32_t()>& sweepMask);
 
+// A plan that takes over at world frame `start` (the player's age): a pilot
+// that reacts late has decided plans that are not yet in effect.
+struct TimedPlan {
+    int start = 0;
+    Plan plan;
+};
+
 // Runs a trial of `plan` over `horizon` world frames. In the real run this
 // returns true with the outcome filled in. In the copy it returns false,
 // the copy now being in trial mode: the caller goes straight on to
 // `trialMask` for the buttons of the current pass.
 bool runTrial(const Plan& plan, int horizon, Outcome& outcome);
+// The same for a late pilot: `decided` (oldest first, the first one already in
+// effect) is played as it was decided, and `plan` takes over `delay` world
+// frames from now, to be judged over `horizon` frames after that.
+bool runDelayedTrial(const std::vector<TimedPlan>& decided, const Plan& plan, int delay, int horizon,
+                     Outcome& outcome);
 
 }  // namespace autopilot
