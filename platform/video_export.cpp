@@ -156,7 +156,7 @@ struct Encoder {
 
 // Pictures coded at once by the lossless pool: one encoder per core but the
 // one that draws the passes and writes the file. Coding is nearly all of the
-// export's work (some 12 ms a picture), so every encoder adds its 80 pictures
+// export's work (some 13 ms a picture), so every encoder adds its 75 pictures
 // a second; each takes some 50 MB, hence the ceiling.
 constexpr int kMostPictureEncoders = 16;
 int poolWorkers() { return std::clamp(int(std::thread::hardware_concurrency()) - 1, 1, kMostPictureEncoders); }
