@@ -154,11 +154,12 @@ struct Encoder {
     ~Encoder() { avcodec_free_context(&context); }
 };
 
-// Pictures coded at once by the lossless pool: one encoder per core. Each
-// FFV1 encoder holds some 45 MB of context tables, and past a dozen the
-// gain is small on a machine doing anything else.
-constexpr int kMostPictureEncoders = 12;
-int poolWorkers() { return std::clamp(int(std::thread::hardware_concurrency()), 1, kMostPictureEncoders); }
+// Pictures coded at once by the lossless pool: one encoder per core but the
+// one that draws the passes and writes the file. Coding is nearly all of the
+// export's work (some 13 ms a picture), so every encoder adds its 75 pictures
+// a second; each takes some 50 MB, hence the ceiling.
+constexpr int kMostPictureEncoders = 16;
+int poolWorkers() { return std::clamp(int(std::thread::hardware_concurrency()) - 1, 1, kMostPictureEncoders); }
 
 struct VideoWriter::State {
     std::string target, temporary;

@@ -32,6 +32,7 @@ bool IntraEncoderPool::open(int workers, const std::function<AVCodecContext*(std
             return false;
         }
     }
+    lastWritten_ = av_packet_alloc();
     for (AVCodecContext* encoder : encoders_) threads_.emplace_back([this, encoder] { work(encoder); });
     return true;
 }
@@ -42,6 +43,7 @@ IntraEncoderPool::~IntraEncoderPool() {
         av_frame_free(&slot.frame);
         av_packet_free(&slot.packet);
     }
+    av_packet_free(&lastWritten_);
     for (AVCodecContext*& encoder : encoders_) avcodec_free_context(&encoder);
 }
 
@@ -62,6 +64,7 @@ void IntraEncoderPool::work(AVCodecContext* encoder) {
         changed_.wait(guard, [this] { return stopping_ || nextToCode_ < submitted_; });
         if (stopping_) return;
         Slot& slot = slots_[std::size_t(nextToCode_++ % (long long)slots_.size())];
+        if (slot.repeat) continue;  // already done: nothing to code
         slot.state = SlotState::Coding;
         guard.unlock();
         int result = avcodec_send_frame(encoder, slot.frame);
@@ -87,14 +90,39 @@ bool IntraEncoderPool::writeOldest(const std::function<bool(AVPacket&)>& write, 
         error = std::string("encoding a picture failed: ") + text;
         return false;
     }
-    // The packet stands alone: every picture is a key picture.
-    slot.packet->flags |= AV_PKT_FLAG_KEY;
+    if (slot.repeat) {
+        if (av_packet_ref(slot.packet, lastWritten_) < 0) {
+            error = "out of memory for a picture";
+            return false;
+        }
+        slot.packet->pts = slot.packet->dts = slot.pts;
+    } else {
+        // The packet stands alone: every picture is a key picture.
+        slot.packet->flags |= AV_PKT_FLAG_KEY;
+        av_packet_unref(lastWritten_);
+        if (av_packet_ref(lastWritten_, slot.packet) < 0) {
+            error = "out of memory for a picture";
+            return false;
+        }
+    }
     const bool written = write(*slot.packet);
     av_packet_unref(slot.packet);
     std::lock_guard<std::mutex> guard(lock_);
     slot.state = SlotState::Free;
     ++written_;
     return written;
+}
+
+// The slot of the last coded picture keeps its pixels until another coded
+// picture takes it, since repeats copy none.
+bool IntraEncoderPool::repeatsLastCoded(const Surface& screen) const {
+    if (lastCoded_ < 0) return false;
+    const AVFrame& frame = *slots_[std::size_t(lastCoded_ % (long long)slots_.size())].frame;
+    const std::size_t rowBytes = std::size_t(screen.width) * 4;
+    for (int y = 0; y < screen.height; ++y)
+        if (std::memcmp(frame.data[0] + std::ptrdiff_t(y) * frame.linesize[0], screen.row(y), rowBytes) != 0)
+            return false;
+    return true;
 }
 
 bool IntraEncoderPool::submit(const Surface& screen, long long pts, const std::function<bool(AVPacket&)>& write,
@@ -107,17 +135,25 @@ bool IntraEncoderPool::submit(const Surface& screen, long long pts, const std::f
         }
         if (!writeOldest(write, error)) return false;
     }
-    if (av_frame_make_writable(slot.frame) < 0) {
-        error = "out of memory for a picture";
-        return false;
+    // Coding a picture costs far more than comparing it (a title screen
+    // held, a pause): a repeat is written as the packet before it.
+    const bool repeat = repeatsLastCoded(screen);
+    if (!repeat) {
+        if (av_frame_make_writable(slot.frame) < 0) {
+            error = "out of memory for a picture";
+            return false;
+        }
+        const int rowBytes = screen.width * 4;
+        for (int y = 0; y < screen.height; ++y)
+            std::memcpy(slot.frame->data[0] + std::ptrdiff_t(y) * slot.frame->linesize[0], screen.row(y), rowBytes);
+        slot.frame->pts = pts;
+        lastCoded_ = submitted_;
     }
-    const int rowBytes = screen.width * 4;
-    for (int y = 0; y < screen.height; ++y)
-        std::memcpy(slot.frame->data[0] + std::ptrdiff_t(y) * slot.frame->linesize[0], screen.row(y), rowBytes);
-    slot.frame->pts = pts;
+    slot.pts = pts;
     {
         std::lock_guard<std::mutex> guard(lock_);
-        slot.state = SlotState::Queued;
+        slot.repeat = repeat;
+        slot.state = repeat ? SlotState::Done : SlotState::Queued;
         ++submitted_;
     }
     changed_.notify_all();

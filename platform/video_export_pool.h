@@ -2,7 +2,8 @@
 // includes this: pictures of an intra-only codec coded on several threads at
 // once. Every packet of such a codec stands alone, so each thread keeps an
 // encoder of its own and takes the next picture waiting; the packets come
-// back in picture order.
+// back in picture order. A picture equal to the one before it is not coded
+// again: its packet is the earlier one's, which decodes to the same pixels.
 #pragma once
 #include <condition_variable>
 #include <functional>
@@ -27,8 +28,9 @@ public:
     ~IntraEncoderPool();
     // The first encoder: its parameters and extradata describe the stream.
     const AVCodecContext* leader() const { return encoders_.empty() ? nullptr : encoders_.front(); }
-    // Hands over one picture (its pixels copied at once). When every slot is
-    // busy, the oldest picture's packet is written first (waiting for it).
+    // Hands over one picture (its pixels copied at once, unless it repeats the
+    // last one). When every slot is busy, the oldest picture's packet is
+    // written first (waiting for it).
     bool submit(const Surface& screen, long long pts, const std::function<bool(AVPacket&)>& write, std::string& error);
     // Writes every packet still to come, in order.
     bool drain(const std::function<bool(AVPacket&)>& write, std::string& error);
@@ -39,15 +41,20 @@ private:
         AVFrame* frame = nullptr;
         AVPacket* packet = nullptr;
         SlotState state = SlotState::Free;
+        bool repeat = false;  // the same pixels as the picture before: written as its packet
+        long long pts = 0;
         int result = 0;
     };
     void work(AVCodecContext* encoder);
     bool writeOldest(const std::function<bool(AVPacket&)>& write, std::string& error);
     void stop();
+    bool repeatsLastCoded(const Surface& screen) const;
 
     std::vector<AVCodecContext*> encoders_;
     std::vector<Slot> slots_;
     std::vector<std::thread> threads_;
+    AVPacket* lastWritten_ = nullptr;  // the packet of the picture written last, for the repeats after it
+    long long lastCoded_ = -1;         // the last picture submitted that is coded (its slot holds its pixels)
     std::mutex lock_;
     std::condition_variable changed_;
     long long submitted_ = 0;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,38 @@ TEST(VideoWriter, ALosslessVideoHoldsEveryPictureAndSampleExactly) {
     const long long kept[] = {0, 17, kPictures - 1};
     for (std::size_t k = 0; k < 3; ++k) {
         const auto expected = patternPicture(int(kept[k]));
+        ASSERT_EQ(video.keptPictures[k].size(), expected.pixels.size()) << "picture " << kept[k];
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < expected.pixels.size(); ++i)
+            differing += video.keptPictures[k][i] != (expected.pixels[i] & 0xFFFFFFu);
+        EXPECT_EQ(differing, 0u) << "pixels of picture " << kept[k] << " changed";
+    }
+}
+
+// A picture held on screen (a title, a pause) is written as the packet of the
+// one before it: the video still has every picture, each decoding exactly.
+TEST(VideoWriter, PicturesThatRepeatTheLastStillDecodeExactly) {
+    testsupport::ScratchFolder folder("video_repeats");
+    const fs::path path = folder / "held.mkv";
+    constexpr int kPictures = 40;
+    auto shownAt = [](int pass) { return pass < 30 ? pass / 7 : pass; };  // held for 7 passes, then changing
+    platform::VideoWriter writer;
+    std::string error;
+    ASSERT_TRUE(writer.open(path.string(), error)) << error;
+    for (int i = 0; i < kPictures; ++i) {
+        const auto samples = patternSound(i);
+        ASSERT_TRUE(writer.addPicture(patternPicture(shownAt(i)), samples.data(), kAudioFramesPerPicture, error))
+            << error;
+    }
+    ASSERT_TRUE(writer.finish(error)) << error;
+
+    const long long kept[] = {0, 6, 7, 13, 27, 29, 30, kPictures - 1};
+    const auto video = testsupport::decodeVideo(path, {std::begin(kept), std::end(kept)});
+    ASSERT_EQ(video.error, "");
+    EXPECT_EQ(video.pictures, kPictures);
+    EXPECT_NEAR(video.seconds, kPictures / 60.0, 1 / 60.0);
+    for (std::size_t k = 0; k < std::size(kept); ++k) {
+        const auto expected = patternPicture(shownAt(int(kept[k])));
         ASSERT_EQ(video.keptPictures[k].size(), expected.pixels.size()) << "picture " << kept[k];
         std::size_t differing = 0;
         for (std::size_t i = 0; i < expected.pixels.size(); ++i)

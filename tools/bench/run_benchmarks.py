@@ -11,7 +11,8 @@
    --verify-replay of the longest recorded run (every data/demo*.dat and each
    --replay given), each the best of N runs, with the peak memory;
 4. times --export-video of the same run into each kind of video (.mkv
-   lossless, .webm, .mp4), each the best of N runs, with the peak memory;
+   lossless, .webm, .mp4), each the best of N runs, with the peak memory,
+   and the CPU time each lossless picture costs (what bounds that export);
 5. prints the figures beside their targets, with the machine's load before
    and after (other work on the machine slows every figure down; take the
    figures from a quiet machine, or the best of several runs).
@@ -188,6 +189,10 @@ def main():
                 [[d[0] + (" *" if not blends(d[0]) else "")] + d[1:] for d in duel])
     blending = [float(d[3]) for d in duel if blends(d[0])]
 
+    mkv = exported[".mkv"]
+    mkv_cpu_per_picture = 1000.0 * mkv["cpu"] / mkv["passes"]
+    mkv_cores_at_20x = mkv["cpu"] / (mkv["passes"] / FRAMES_PER_SECOND / 20)
+
     # On a busy machine the process gets only part of a core: the CPU time
     # then says what the code costs, the wall clock what this machine gave.
     targets = [
@@ -208,6 +213,11 @@ def main():
             f"{speed:.1f}x real time", f">= {target}x", "yes" if speed >= target else "NO"]
            for extension, target in ((".mkv", 20), (".mp4", 4))
            for speed in [exported[extension]["passes"] / FRAMES_PER_SECOND / exported[extension]["wall"]]],
+        # Coding the lossless pictures is nearly all of that export's CPU time:
+        # 20x real time takes this many cores doing nothing else.
+        ["P4 .mkv: CPU time a picture, cores that 20x takes",
+         f"{mkv_cpu_per_picture:.1f} ms, {mkv_cores_at_20x:.1f} cores", f"<= {os.cpu_count()} cores",
+         "yes" if mkv_cores_at_20x <= os.cpu_count() else "NO"],
         ["blitter duel, every blending workload", f"SDL/ours >= {min(blending):.2f}" if blending else "-",
          "> 1", "yes" if blending and min(blending) > 1 else "NO"],
     ]
