@@ -24,15 +24,6 @@ constexpr int kEasy = 0;
 
 fs::path courseDir() { return testsupport::sourceDir() / "tests/content/course"; }
 
-// The text of a field of a JSON report as printed ("" when absent).
-std::string rawField(const std::string& json, const std::string& name) {
-    const std::string key = "\"" + name + "\": ";
-    const auto at = json.find(key);
-    if (at == std::string::npos) return "";
-    const auto start = at + key.size();
-    return json.substr(start, json.find_first_of(",}\n", start) - start);
-}
-
 replay_format::Replay readCourse() {
     const std::string bytes = testsupport::readFile(courseDir() / "easy.rep");
     replay_format::Replay replay;
@@ -64,15 +55,15 @@ TEST(CourseRun, PlaysBackToTheSameEnd) {
     const auto run = testsupport::runGame("--verify-replay '" + (courseDir() / "easy.rep").string() + "' --data '" +
                                           folder.path().string() + "'");
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
-    EXPECT_EQ(rawField(run.out, "score"), rawField(run.out, "recordedScore"));
-    EXPECT_EQ(std::atoi(rawField(run.out, "stage").c_str()), kStaffRollStage);
-    EXPECT_EQ(std::atoi(rawField(run.out, "replayStages").c_str()), kCourseStages);
+    EXPECT_EQ(testsupport::reportField(run.out, "score"), testsupport::reportField(run.out, "recordedScore"));
+    EXPECT_EQ(std::atoi(testsupport::reportField(run.out, "stage").c_str()), kStaffRollStage);
+    EXPECT_EQ(std::atoi(testsupport::reportField(run.out, "replayStages").c_str()), kCourseStages);
 
     const std::string expected = testsupport::readFile(courseDir() / "easy.world");
     ASSERT_FALSE(expected.empty());
     for (const char* name : {"stateHash", "score", "recordedScore", "lives", "replayFrames", "mode"}) {
-        ASSERT_NE(rawField(expected, name), "") << name << " missing from easy.world";
-        EXPECT_EQ(rawField(run.out, name), rawField(expected, name)) << name;
+        ASSERT_NE(testsupport::reportField(expected, name), "") << name << " missing from easy.world";
+        EXPECT_EQ(testsupport::reportField(run.out, name), testsupport::reportField(expected, name)) << name;
     }
 }
 

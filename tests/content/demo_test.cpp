@@ -42,15 +42,6 @@ private:
     testsupport::ScratchFolder folder_{"demos"};
 };
 
-// The text of a field of a JSON report, as printed ("" when absent).
-std::string rawField(const std::string& json, const std::string& name) {
-    const std::string key = "\"" + name + "\": ";
-    const auto at = json.find(key);
-    if (at == std::string::npos) return "";
-    const auto start = at + key.size();
-    return json.substr(start, json.find_first_of(",}\n", start) - start);
-}
-
 long long field(const testsupport::RunResult& run, const std::string& name) {
     const std::string key = "\"" + name + "\": ";
     const auto at = run.out.find(key);
@@ -107,8 +98,8 @@ TEST_P(Demo, PlaysBackToTheEndOfItsRunWithoutDesync) {
     const std::string world = testsupport::readFile(expected);
     ASSERT_FALSE(world.empty()) << expected;
     for (const char* name : {"cleanedCells", "playerX", "playerY", "gauge", "bullets"}) {
-        ASSERT_NE(rawField(world, name), "") << name << " missing from " << expected;
-        EXPECT_EQ(rawField(run.out, name), rawField(world, name)) << name;
+        ASSERT_NE(testsupport::reportField(world, name), "") << name << " missing from " << expected;
+        EXPECT_EQ(testsupport::reportField(run.out, name), testsupport::reportField(world, name)) << name;
     }
 }
 

@@ -11,14 +11,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string rawField(const std::string& json, const std::string& name) {
-    const std::string key = "\"" + name + "\": ";
-    const auto at = json.find(key);
-    if (at == std::string::npos) return "";
-    const auto start = at + key.size();
-    return json.substr(start, json.find_first_of(",}\n", start) - start);
-}
-
 testsupport::RunResult verify(const testsupport::BilingualFolder& game, const fs::path& replay, const char* language) {
     return testsupport::runGame("--verify-replay '" + replay.string() + "' --data '" + game.path().string() +
                                 "' --report --language " + language);
@@ -30,11 +22,11 @@ void expectSameWorldInBothLanguages(const fs::path& replay) {
     const auto english = verify(game, replay, "en");
     ASSERT_EQ(japanese.exitCode, 0) << japanese.out << japanese.err;
     ASSERT_EQ(english.exitCode, 0) << english.out << english.err;
-    EXPECT_EQ(rawField(japanese.out, "language"), "\"ja\"");
-    EXPECT_EQ(rawField(english.out, "language"), "\"en\"") << "the English catalogue was not used";
-    ASSERT_NE(rawField(japanese.out, "stateHash"), "");
+    EXPECT_EQ(testsupport::reportField(japanese.out, "language"), "\"ja\"");
+    EXPECT_EQ(testsupport::reportField(english.out, "language"), "\"en\"") << "the English catalogue was not used";
+    ASSERT_NE(testsupport::reportField(japanese.out, "stateHash"), "");
     for (const char* name : {"stateHash", "worldHash", "score", "stage", "passes"})
-        EXPECT_EQ(rawField(english.out, name), rawField(japanese.out, name)) << name << " of " << replay;
+        EXPECT_EQ(testsupport::reportField(english.out, name), testsupport::reportField(japanese.out, name)) << name << " of " << replay;
 }
 
 TEST(LanguageNeutralReplays, TitleDemosPlayTheSameInEnglish) {

@@ -24,15 +24,6 @@ using frontend_test::Report;
 constexpr int kRunsPerSeed = 20;  // five seeds: a hundred runs
 constexpr int kContinuePrompt = 3;
 
-// A text field of the report ("worldHash", "playerX"), as written.
-std::string rawField(const std::string& json, const std::string& name) {
-    const std::string key = "\"" + name + "\": ";
-    const auto at = json.find(key);
-    if (at == std::string::npos) return "(none)";
-    const auto start = at + key.size();
-    return json.substr(start, json.find_first_of(",}", start) - start);
-}
-
 struct RecordedRun {
     std::string file;
     Report live;  // the state report at the moment the run ended
@@ -78,7 +69,7 @@ TEST_P(ReplayRoundTrip, RandomRunsPlayBackToTheirScoreAndWorld) {
                                  "playerAge", "gauge", "bullets", "enemies"})
             EXPECT_EQ(verified.field(name), run.live.field(name)) << name;
         for (const char* name : {"playerX", "playerY"})
-            EXPECT_EQ(rawField(verified.json, name), rawField(run.live.json, name)) << name;
+            EXPECT_EQ(testsupport::reportField(verified.json, name), testsupport::reportField(run.live.json, name)) << name;
         if (run.live.field("mode") == kContinuePrompt) {
             // A whole run ends in its continue question. The playback has
             // none: its game-over fade runs on twice as long, the fuzzballs'
@@ -95,10 +86,10 @@ TEST_P(ReplayRoundTrip, RandomRunsPlayBackToTheirScoreAndWorld) {
             EXPECT_EQ(fromLastStage.exitCode, 0) << fromLastStage.json << fromLastStage.err;
             for (const char* name : {"score", "stage", "lives", "playerAge", "gauge", "pointItems"})
                 EXPECT_EQ(fromLastStage.field(name), verified.field(name)) << name;
-            EXPECT_EQ(rawField(fromLastStage.json, "worldHash"), rawField(verified.json, "worldHash"));
+            EXPECT_EQ(testsupport::reportField(fromLastStage.json, "worldHash"), testsupport::reportField(verified.json, "worldHash"));
         } else {
             ++practiceRuns;
-            EXPECT_EQ(rawField(verified.json, "worldHash"), rawField(run.live.json, "worldHash"));
+            EXPECT_EQ(testsupport::reportField(verified.json, "worldHash"), testsupport::reportField(run.live.json, "worldHash"));
         }
         if (run.live.field("cleanedCells") == run.live.field("cleanableCells")) ++stagesCleaned;
     }

@@ -35,15 +35,6 @@ std::string stageFile(const std::string& background, const std::string& cells, i
     return bytes;
 }
 
-// A text field of the report ("worldHash", "playerX"), as written.
-std::string rawField(const std::string& json, const std::string& name) {
-    const std::string key = "\"" + name + "\": ";
-    const auto at = json.find(key);
-    if (at == std::string::npos) return "(none)";
-    const auto start = at + key.size();
-    return json.substr(start, json.find_first_of(",}", start) - start);
-}
-
 enum class Course { Practice, WholeRun };
 
 struct RollCase {
@@ -132,7 +123,7 @@ Report recordAndSave(const RollFolder& folder, const RollCase& c) {
 void expectSameEnd(const Report& playback, const Report& live) {
     for (const char* field : {"score", "stage", "lives", "playerAge", "pointItems", "cleanedCells", "gauge"})
         EXPECT_EQ(playback.field(field), live.field(field)) << field;
-    EXPECT_EQ(rawField(playback.json, "worldHash"), rawField(live.json, "worldHash"));
+    EXPECT_EQ(testsupport::reportField(playback.json, "worldHash"), testsupport::reportField(live.json, "worldHash"));
 }
 
 class StaffRollReplay : public ::testing::TestWithParam<RollCase> {};

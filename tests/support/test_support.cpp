@@ -176,4 +176,12 @@ std::string wav16(int rate, int channels, const std::int16_t* samples, std::size
     return out;
 }
 
+std::string reportField(const std::string& json, const std::string& name) {
+    const std::string key = "\"" + name + "\": ";
+    const auto at = json.find(key);
+    if (at == std::string::npos) return "";
+    const auto start = at + key.size();
+    return json.substr(start, json.find_first_of(",}\n", start) - start);
+}
+
 }  // namespace testsupport

@@ -35,6 +35,10 @@ struct RunResult {
 // Runs the game binary with the arguments (already quoted as needed) and collects its output.
 RunResult runGame(const std::string& arguments);
 
+// The text of a field of a --report or --verify-replay JSON object as printed
+// ("worldHash" gives its quoted hex, "playerX" its number); "" when absent.
+std::string reportField(const std::string& json, const std::string& name);
+
 }  // namespace testsupport
 
 namespace testsupport {
