@@ -1,0 +1,36 @@
+# The browser build (emscripten): the libraries come from
+# tools/web/build_libs.sh, installed under KESMARU_WEB_PREFIX; the page, its
+# script and the game data are laid out beside the module in the build folder
+# (tools/setup.sh web).
+set(KESMARU_WEB_PREFIX "" CACHE PATH "Where tools/web/build_libs.sh installed the browser libraries")
+if(NOT KESMARU_WEB_PREFIX OR NOT EXISTS ${KESMARU_WEB_PREFIX}/lib/libSDL2.a)
+  message(FATAL_ERROR "KESMARU_WEB_PREFIX must name the libraries built by tools/web/build_libs.sh")
+endif()
+
+add_library(kesmaru_platform_libs INTERFACE)
+target_include_directories(kesmaru_platform_libs INTERFACE
+  ${KESMARU_WEB_PREFIX}/include/SDL2 ${KESMARU_WEB_PREFIX}/include)
+# Order matters for static libraries: each before what it uses.
+foreach(lib SDL2_ttf freetype SDL2_image SDL2 vorbisfile vorbis ogg)
+  target_link_libraries(kesmaru_platform_libs INTERFACE ${KESMARU_WEB_PREFIX}/lib/lib${lib}.a)
+endforeach()
+
+# kesmaru_web_page(TARGET): links TARGET as the page's module, kesmaru.js and
+# kesmaru.wasm, into KESMARU_WEB_SITE, with the game folder packed beside it as
+# kesmaru.data and the page (web/index.html, web/kesmaru_page.js) copied there.
+set(KESMARU_WEB_SITE ${CMAKE_BINARY_DIR}/site CACHE PATH "The static folder the browser build makes")
+function(kesmaru_web_page target)
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KESMARU_WEB_SITE} SUFFIX ".js")
+  target_link_options(${target} PRIVATE
+    # The main loop waits between passes as natively; asyncify lets a wait give
+    # the browser its turn and come back to the same place.
+    -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
+    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728
+    -sINVOKE_RUN=0 -sEXIT_RUNTIME=1 -sFORCE_FILESYSTEM=1 -lidbfs.js
+    -sEXPORTED_RUNTIME_METHODS=callMain,FS,IDBFS
+    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@/game"
+    "SHELL:--preload-file ${GAME_DIR}/locale@/game/locale")
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/platform/web/index.html
+            ${CMAKE_SOURCE_DIR}/platform/web/kesmaru_page.js ${KESMARU_WEB_SITE}/)
+endfunction()
