@@ -7,11 +7,19 @@ if(NOT KESMARU_WEB_PREFIX OR NOT EXISTS ${KESMARU_WEB_PREFIX}/lib/libSDL2.a)
   message(FATAL_ERROR "KESMARU_WEB_PREFIX must name the libraries built by tools/web/build_libs.sh")
 endif()
 
+# On the page's file system the module lies as an installed game: its binary in
+# /kesmaru/bin (platform/browser.cpp), the content in /kesmaru/share/kesmaru,
+# the player's files in $XDG_DATA_HOME/kesmaru, which the page keeps in IndexedDB.
+set(CMAKE_INSTALL_PREFIX /kesmaru CACHE PATH "The page's install prefix" FORCE)
+set(KESMARU_WEB_CONTENT /kesmaru/share/kesmaru)
+
 add_library(kesmaru_platform_libs INTERFACE)
 target_include_directories(kesmaru_platform_libs INTERFACE
   ${KESMARU_WEB_PREFIX}/include/SDL2 ${KESMARU_WEB_PREFIX}/include)
 # Order matters for static libraries: each before what it uses.
-foreach(lib SDL2_ttf freetype SDL2_image SDL2 vorbisfile vorbis ogg)
+# kesmaru_libm: sin, cos and atan2 bit for bit as on Linux (tools/web/libm/README.md);
+# linked before the C library, whose own ones it replaces.
+foreach(lib kesmaru_libm SDL2_ttf freetype SDL2_image SDL2 vorbisfile vorbis ogg)
   target_link_libraries(kesmaru_platform_libs INTERFACE ${KESMARU_WEB_PREFIX}/lib/lib${lib}.a)
 endforeach()
 
@@ -27,9 +35,9 @@ function(kesmaru_web_page target)
     -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728
     -sINVOKE_RUN=0 -sEXIT_RUNTIME=1 -sFORCE_FILESYSTEM=1 -lidbfs.js
-    -sEXPORTED_RUNTIME_METHODS=callMain,FS,IDBFS
-    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@/game"
-    "SHELL:--preload-file ${GAME_DIR}/locale@/game/locale")
+    -sEXPORTED_RUNTIME_METHODS=callMain,FS,IDBFS,ENV,addRunDependency,removeRunDependency
+    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@${KESMARU_WEB_CONTENT}"
+    "SHELL:--preload-file ${GAME_DIR}/locale@${KESMARU_WEB_CONTENT}/locale")
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/platform/web/index.html
             ${CMAKE_SOURCE_DIR}/platform/web/kesmaru_page.js ${KESMARU_WEB_SITE}/)

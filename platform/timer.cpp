@@ -6,6 +6,7 @@
 
 #include <ctime>
 
+#include "platform/browser.h"
 #include "platform/internal.h"
 #include "platform/video.h"
 
@@ -29,7 +30,10 @@ void waitFor(int targetMs, bool pump) {
         const int remaining = targetMs - nowMs();
         if (remaining <= 0) return;
         if (pumping) pumpMessages();
-        if (remaining > kSpinMarginMs) SDL_Delay(1);
+        // A page cannot spin: the browser would get no turn to paint or to
+        // deliver keys. Its timers are coarse, so it is woken a little early.
+        if (internal::inBrowser()) internal::yieldToBrowser(remaining > kSpinMarginMs ? remaining - 1 : 0);
+        else if (remaining > kSpinMarginMs) SDL_Delay(1);
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/draw.h"
 #include "platform/file.h"
+#include "platform/browser.h"
 #include "platform/internal.h"
 #include "platform/text.h"
 
@@ -158,6 +159,9 @@ void present() {
     SDL_RenderClear(video.renderer);
     SDL_RenderCopy(video.renderer, video.texture, nullptr, nullptr);
     SDL_RenderPresent(video.renderer);
+    // In a page the picture appears only once the browser gets its turn, and
+    // a late pass waits for nothing: give the turn here, every shown pass.
+    if (internal::inBrowser()) internal::yieldToBrowser(0);
 }
 
 bool pumpMessages() {

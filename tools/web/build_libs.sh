@@ -91,7 +91,37 @@ build_ogg_vorbis() {
     echo "built libogg and libvorbis"
 }
 
+# sin, cos and atan2 as the Linux build computes them (tools/web/libm/README.md).
+build_libm() {
+    [ -f "$PREFIX/.libm" ] && return 0
+    if [ ! -d "$SRC/glibc-dbl-64" ]; then
+        tmp=$SRC/.fetch-glibc
+        rm -rf "$tmp" && mkdir -p "$tmp"
+        (cd "$tmp" && apt-get source -q --download-only glibc >/dev/null 2>&1) || {
+            echo "apt-get source glibc failed" >&2
+            exit 1
+        }
+        tar -xJf "$tmp"/glibc_*.orig.tar.xz -C "$tmp" --wildcards '*/sysdeps/ieee754/dbl-64/*'
+        mv "$tmp"/glibc-*/sysdeps/ieee754/dbl-64 "$SRC/glibc-dbl-64"
+        rm -rf "$tmp"
+    fi
+    here=$(dirname "$(realpath "$0")")
+    out=$DEPS/build-libm
+    mkdir -p "$out"
+    for c in s_sin e_atan2 branred sincostab; do
+        # Contracted a*b+c becomes a true fused multiply-add, as on the FMA machine.
+        emcc -O2 -ffp-contract=on -D__sin=sin -D__cos=cos -D__ieee754_atan2=atan2 -S -emit-llvm \
+            -I "$here/libm" -I "$SRC/glibc-dbl-64" -include math_private.h "$SRC/glibc-dbl-64/$c.c" -o "$out/$c.ll"
+        sed -i 's/@llvm\.fmuladd\.f64/@llvm.fma.f64/g' "$out/$c.ll"
+        emcc -O2 -c "$out/$c.ll" -o "$out/$c.o"
+    done
+    emar rcs "$PREFIX/lib/libkesmaru_libm.a" "$out"/*.o
+    touch "$PREFIX/.libm"
+    echo "built sin, cos and atan2"
+}
+
 ensure_source_lines
+build_libm
 cmake_lib libsdl2 sdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
 build_ogg_vorbis
 cmake_lib freetype freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \

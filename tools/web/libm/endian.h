@@ -1,0 +1,5 @@
+#pragma once
+#include_next <endian.h>
+#define LITTLE_ENDI 1
+#define HIGH_HALF 1
+#define LOW_HALF 0
