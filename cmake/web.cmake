@@ -38,7 +38,8 @@ function(kesmaru_web_page target)
     -sEXPORTED_RUNTIME_METHODS=callMain,FS,IDBFS,ENV,addRunDependency,removeRunDependency
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@${KESMARU_WEB_CONTENT}"
     "SHELL:--preload-file ${GAME_DIR}/locale@${KESMARU_WEB_CONTENT}/locale")
-  add_custom_command(TARGET ${target} POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/platform/web/index.html
+  # The page itself, copied on every build so an edit to it needs no relink.
+  add_custom_target(web_page ALL
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/platform/web/index.html
             ${CMAKE_SOURCE_DIR}/platform/web/kesmaru_page.js ${KESMARU_WEB_SITE}/)
 endfunction()

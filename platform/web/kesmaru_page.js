@@ -16,6 +16,7 @@ const STORAGE = '/player';                  // $XDG_DATA_HOME: kept in IndexedDB
 const statusLine = document.getElementById('status');
 const reportBox = document.getElementById('report');
 const printed = [];
+const complained = [];  // what the module wrote to stderr
 
 function setStatus(text) { statusLine.textContent = text; }
 
@@ -104,8 +105,10 @@ async function runVerify() {
   }
   await new Promise((resolve) => setTimeout(resolve, 0));  // paint the status first
   const status = runToEnd(['--verify-replay', path]);
+  // The verifier's JSON object; a refused replay prints none, only the reason,
+  // which then stands in the report as the Linux build prints it.
   const json = printed.filter((line) => line.startsWith('{')).pop();
-  showReport(json !== undefined ? json : JSON.stringify({ error: 'no report', exit: status }), status);
+  showReport(json !== undefined ? json : complained.join('\n'), status);
   setStatus(`Verification ended (exit ${status})`);
 }
 
@@ -157,7 +160,7 @@ function startGame() {
 var Module = {
   canvas: document.getElementById('canvas'),
   print: (text) => { printed.push(text); console.log(text); },
-  printErr: (text) => console.warn(text),
+  printErr: (text) => { complained.push(text); console.warn(text); },
   storePlayerFiles,
   preRun: [() => {
     if (verifyName === null && shotPasses === null) mountPlayerFolder();
