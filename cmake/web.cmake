@@ -19,7 +19,7 @@ target_include_directories(kesmaru_platform_libs INTERFACE
 # Order matters for static libraries: each before what it uses.
 # kesmaru_libm: sin, cos and atan2 bit for bit as on Linux (tools/web/libm/README.md);
 # linked before the C library, whose own ones it replaces.
-foreach(lib kesmaru_libm SDL2_ttf freetype SDL2_image SDL2 vorbisfile vorbis ogg)
+foreach(lib kesmaru_libm SDL2_ttf harfbuzz freetype SDL2_image SDL2 vorbisfile vorbis ogg)
   target_link_libraries(kesmaru_platform_libs INTERFACE ${KESMARU_WEB_PREFIX}/lib/lib${lib}.a)
 endforeach()
 

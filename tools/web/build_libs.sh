@@ -120,6 +120,21 @@ build_libm() {
     echo "built sin, cos and atan2"
 }
 
+# HarfBuzz for SDL2_ttf's shaping: its one-file build, with FreeType's helpers.
+build_harfbuzz() {
+    [ -f "$PREFIX/.harfbuzz" ] && return 0
+    fetch harfbuzz
+    out=$DEPS/build-harfbuzz
+    mkdir -p "$out" "$PREFIX/include/harfbuzz"
+    em++ -O2 -std=c++11 -fno-exceptions -fno-rtti -DHAVE_FREETYPE=1 -DHAVE_FT_GET_VAR_BLEND_COORDINATES=1 \
+        -DHAVE_FT_SET_VAR_BLEND_COORDINATES=1 -DHAVE_FT_DONE_MM_VAR=1 -DHAVE_FT_GET_TRANSFORM=1 \
+        -I"$PREFIX/include/freetype2" -c "$SRC/harfbuzz/src/harfbuzz.cc" -o "$out/harfbuzz.o"
+    emar rcs "$PREFIX/lib/libharfbuzz.a" "$out/harfbuzz.o"
+    cp "$SRC/harfbuzz/src/"hb*.h "$PREFIX/include/harfbuzz/"
+    touch "$PREFIX/.harfbuzz"
+    echo "built harfbuzz"
+}
+
 ensure_source_lines
 build_libm
 cmake_lib libsdl2 sdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
@@ -131,4 +146,8 @@ cmake_lib libsdl2-image sdl2_image -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_DEPS_SHA
     -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_SVG=OFF -DSDL2IMAGE_GIF=OFF \
     -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_TGA=OFF \
     -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF
-cmake_lib libsdl2-ttf sdl2_ttf -DSDL2TTF_VENDORED=OFF -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_HARFBUZZ=OFF
+build_harfbuzz
+# With HarfBuzz, as Debian builds it: the shaping places glyphs at fractions of
+# a pixel, which the drawn text shows.
+cmake_lib libsdl2-ttf sdl2_ttf -DSDL2TTF_VENDORED=OFF -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_HARFBUZZ=ON \
+    -Dharfbuzz_LIBRARY="$PREFIX/lib/libharfbuzz.a" -Dharfbuzz_INCLUDE_PATH="$PREFIX/include/harfbuzz"
