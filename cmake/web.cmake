@@ -35,6 +35,10 @@ function(kesmaru_web_page target)
     -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728
     -sINVOKE_RUN=0 -sEXIT_RUNTIME=1 -sFORCE_FILESYSTEM=1 -lidbfs.js
+    # SDL's audio and timers call these helpers of the runtime, which only its
+    # own packaging would otherwise pull in.
+    -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=kesmaru_sdl_helpers
+    "SHELL:--js-library ${CMAKE_SOURCE_DIR}/platform/web/library_kesmaru.js"
     -sEXPORTED_RUNTIME_METHODS=callMain,FS,IDBFS,ENV,addRunDependency,removeRunDependency
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@${KESMARU_WEB_CONTENT}"
     "SHELL:--preload-file ${GAME_DIR}/locale@${KESMARU_WEB_CONTENT}/locale")

@@ -153,8 +153,9 @@ function startGame() {
   wireButtons();
   document.getElementById('canvas').focus();
   window.kesmaruStarted = performance.now();
-  const status = runToEnd([]);
-  if (typeof status !== 'number' || status !== 0) setStatus(`The game ended (${status}).`);
+  // The module gives the thread back at its first wait and goes on from there;
+  // the page hears of its end through onExit.
+  runToEnd([]);
 }
 
 var Module = {
@@ -162,6 +163,8 @@ var Module = {
   print: (text) => { printed.push(text); console.log(text); },
   printErr: (text) => { complained.push(text); console.warn(text); },
   storePlayerFiles,
+  onExit: (code) => { window.kesmaruExit = code; },
+  onAbort: (what) => { window.kesmaruExit = 'abort'; setStatus(`The game stopped: ${what}`); },
   preRun: [() => {
     if (verifyName === null && shotPasses === null) mountPlayerFolder();
     else Module.ENV.XDG_DATA_HOME = '/scratch';  // a check never touches the player's files
