@@ -12,7 +12,21 @@ namespace platform::internal {
 
 bool inBrowser() { return true; }
 
-void yieldToBrowser(int ms) { emscripten_sleep(unsigned(ms > 0 ? ms : 0)); }
+namespace {
+double lastYieldMs = 0;
+// About three frames: a late pass now and then still shows, a slow machine
+// still gets its keys.
+constexpr double kStarvedAfterMs = 50;
+}  // namespace
+
+void yieldToBrowser(int ms) {
+    emscripten_sleep(unsigned(ms > 0 ? ms : 0));
+    lastYieldMs = emscripten_get_now();
+}
+
+void yieldIfStarved() {
+    if (emscripten_get_now() - lastYieldMs > kStarvedAfterMs) yieldToBrowser(0);
+}
 
 // kesmaru_page.js defines Module.storePlayerFiles; a page without it keeps the
 // files only until it is closed.
@@ -28,6 +42,7 @@ const char* browserProgramFolder() { return "/kesmaru/bin"; }
 
 bool inBrowser() { return false; }
 void yieldToBrowser(int) {}
+void yieldIfStarved() {}
 void playerFilesChanged() {}
 const char* browserProgramFolder() { return ""; }
 

@@ -10,6 +10,9 @@ bool inBrowser();
 // one turn of its event loop), then carries on where it left off. The browser
 // paints, delivers keys and plays sound only while the game yields.
 void yieldToBrowser(int ms);
+// Gives the browser a turn when it has had none for a few frames (passes that
+// run late never wait, and a page that never yields freezes).
+void yieldIfStarved();
 // The player's files changed on the page's file system: the page copies them
 // to IndexedDB (in one transaction, so a closed tab keeps the old or the new copy).
 void playerFilesChanged();

@@ -30,10 +30,14 @@ void waitFor(int targetMs, bool pump) {
         const int remaining = targetMs - nowMs();
         if (remaining <= 0) return;
         if (pumping) pumpMessages();
-        // A page cannot spin: the browser would get no turn to paint or to
-        // deliver keys. Its timers are coarse, so it is woken a little early.
-        if (internal::inBrowser()) internal::yieldToBrowser(remaining > kSpinMarginMs ? remaining - 1 : 0);
-        else if (remaining > kSpinMarginMs) SDL_Delay(1);
+        // A page must not spin long: the browser would get no turn to paint or
+        // to deliver keys. Its timers may wake late, so it is woken a little
+        // early, and spins the last milliseconds as natively.
+        if (internal::inBrowser()) {
+            if (remaining > kSpinMarginMs) internal::yieldToBrowser(remaining - kSpinMarginMs);
+        } else if (remaining > kSpinMarginMs) {
+            SDL_Delay(1);
+        }
     }
 }
 

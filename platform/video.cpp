@@ -166,9 +166,9 @@ void present() {
     SDL_RenderClear(video.renderer);
     SDL_RenderCopy(video.renderer, video.texture, nullptr, nullptr);
     SDL_RenderPresent(video.renderer);
-    // In a page the picture appears only once the browser gets its turn, and
-    // a late pass waits for nothing: give the turn here, every shown pass.
-    if (internal::inBrowser()) internal::yieldToBrowser(0);
+    // In a page the picture appears only once the browser gets its turn; the
+    // frame wait gives it, but a late pass waits for nothing.
+    internal::yieldIfStarved();
 }
 
 bool pumpMessages() {
