@@ -10,7 +10,11 @@ Serves the site on 127.0.0.1 and opens the page in Chromium:
 - a damaged replay fetched from beside the page must be refused as natively
   (exit 2, the same report);
 - the title screen drawn by the module (?shot=N) must be the native screen of
-  the same pass, byte for byte.
+  the same pass, byte for byte;
+- the playable page (over Chromium's DevTools pipe): the title appears on the
+  canvas as natively (its still upper part, pixel for pixel) and how long it
+  took is printed; it presents 60 passes a second; keys start a game that
+  plays; the player's files reach IndexedDB.
 Prints one line per check and 'N passed, N failed'; exits 1 when any failed.
 """
 import argparse
@@ -28,6 +32,9 @@ import tempfile
 import threading
 import time
 from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+from devtools_pipe import Browser  # noqa: E402
 
 ROOT = Path(__file__).resolve().parents[2]
 CHROMIUM_FLAGS = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
@@ -80,6 +87,83 @@ def native_verify(native, replay, language):
     # A refused replay prints no object, only its reason (which names the path).
     report = lines[-1] if lines else result.stderr.strip().replace(str(replay), Path(replay).name)
     return result.returncode, report
+
+
+# The part of the title that stands still once it has faded in: the logo and
+# the sky, left of the fps counter.
+STILL_TOP, STILL_BOTTOM, STILL_RIGHT = 20, 120, 560
+
+CANVAS_ROWS_JS = f"""(() => {{
+  const c = document.getElementById('canvas');
+  const d = c.getContext('2d').getImageData(0, {STILL_TOP}, {STILL_RIGHT}, {STILL_BOTTOM - STILL_TOP}).data;
+  let s = '';
+  for (let i = 0; i < d.length; i += 4) s += String.fromCharCode(d[i], d[i + 1], d[i + 2]);
+  return btoa(s);
+}})()"""
+
+
+def bmp_rows(bmp, top, bottom, right):
+    """RGB bytes of rows top..bottom-1, columns 0..right-1 of a 640 x 480 24-bit BMP."""
+    offset = int.from_bytes(bmp[10:14], "little")
+    out = bytearray()
+    for y in range(top, bottom):
+        row = bmp[offset + (479 - y) * 640 * 3: offset + (479 - y) * 640 * 3 + right * 3]
+        for x in range(right):
+            b, g, r = row[3 * x: 3 * x + 3]
+            out += bytes((r, g, b))
+    return bytes(out)
+
+
+def check_play(checks, base, native, scratch):
+    title = native_screen(native, 300, Path(scratch) / "still.bmp")
+    expected = base64.b64encode(bmp_rows(title, STILL_TOP, STILL_BOTTOM, STILL_RIGHT)).decode()
+    browser = Browser()
+    try:
+        browser.call("Page.addScriptToEvaluateOnNewDocument", source=(
+            "window.kesmaruPresents = 0;"
+            "const put = CanvasRenderingContext2D.prototype.putImageData;"
+            "CanvasRenderingContext2D.prototype.putImageData = function (...a) {"
+            "  window.kesmaruPresents++; return put.apply(this, a); };"))
+        started = time.monotonic()
+        browser.open(f"{base}/index.html")
+        running = browser.wait_for("typeof Module !== 'undefined' && Module.calledRun === true", 30)
+        print(f"     the module runs {time.monotonic() - started:.2f} s after opening the page", flush=True)
+        checks.check("the page loads its module and data", bool(running))
+        shown = browser.wait_for(f"{CANVAS_ROWS_JS} === {json.dumps(expected)}", 30, interval_s=0.02)
+        seconds = time.monotonic() - started
+        checks.check(f"the title appears on the page as natively ({seconds:.2f} s from opening the page)",
+                     bool(shown), "the canvas never showed the native title")
+
+        first = browser.evaluate("window.kesmaruPresents")
+        time.sleep(5)
+        rate = (browser.evaluate("window.kesmaruPresents") - first) / 5
+        checks.check(f"the page presents 60 passes a second ({rate:.1f})", 58 <= rate <= 62)
+
+        for key in ("z", "z", "z"):  # START, then the difficulty, then past the first words
+            browser.press(key)
+            time.sleep(0.8)
+        left_title = browser.wait_for(f"{CANVAS_ROWS_JS} !== {json.dumps(expected)}", 5)
+        samples = []
+        for _ in range(3):
+            browser.press("z")
+            samples.append(browser.evaluate(CANVAS_ROWS_JS))
+            time.sleep(0.7)
+        checks.check("keys start a game that plays (the screen leaves the title and keeps changing)",
+                     bool(left_title) and len(set(samples)) > 1)
+
+        stored = browser.evaluate("""new Promise((resolve) => {
+          const open = indexedDB.open('/player');
+          open.onerror = () => resolve([]);
+          open.onsuccess = () => {
+            const keys = open.result.transaction('FILE_DATA').objectStore('FILE_DATA').getAllKeys();
+            keys.onsuccess = () => resolve(keys.result);
+            keys.onerror = () => resolve([]);
+          };
+        })""")
+        checks.check("the player's files are in IndexedDB", "/player/kesmaru/config.ini" in stored,
+                     f"stored: {stored}")
+    finally:
+        browser.close()
 
 
 def native_screen(native, passes, out):
@@ -152,6 +236,7 @@ def main():
                          exit_text == "0" and page_bmp == native_bmp,
                          f"exit {exit_text}, {len(page_bmp)} bytes against {len(native_bmp)}, "
                          f"{differing} bytes differ")
+            check_play(checks, base, native, scratch)
         finally:
             server.shutdown()
             shutil.rmtree(served, ignore_errors=True)
