@@ -139,7 +139,32 @@ function resumeSoundOnGesture() {
   for (const kind of ['keydown', 'mousedown', 'touchstart']) window.addEventListener(kind, resume, true);
 }
 
+// A replay file from the player's disk joins the replay list (it is read as
+// any replay there is, so a damaged one gets the game's own message).
+function openReplayFromDisk(file) {
+  const folder = STORAGE + '/kesmaru/replay';
+  let name = file.name.replace(/[^A-Za-z0-9._-]/g, '_').replace(/^\.+/, '') || 'opened';
+  if (!/\.rep$/i.test(name)) name += '.rep';  // the list shows *.rep files
+  file.arrayBuffer().then((buffer) => {
+    try {
+      Module.FS.mkdirTree(folder);
+      Module.FS.writeFile(`${folder}/${name}`, new Uint8Array(buffer));
+      storePlayerFiles();
+      setStatus(`${name} is in the replay list.`);
+    } catch (error) {
+      setStatus(`${name} could not be added: ${error.message || error}`);
+    }
+  });
+}
+
 function wireButtons() {
+  const picker = document.getElementById('replay-file');
+  document.getElementById('open-replay').addEventListener('click', () => picker.click());
+  picker.addEventListener('change', () => {
+    if (picker.files.length) openReplayFromDisk(picker.files[0]);
+    picker.value = '';
+    document.getElementById('canvas').focus();
+  });
   document.getElementById('fullscreen').addEventListener('click', () => {
     const canvas = document.getElementById('canvas');
     if (canvas.requestFullscreen) canvas.requestFullscreen();
