@@ -46,10 +46,13 @@ build_web() {
     # on the path; only Debian's own module folder holds the modules they need.
     NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
     export NODE_PATH
+    # KESMARU_WEB_JOBS caps the parallel jobs (default: every core).
+    KESMARU_WEB_JOBS=${KESMARU_WEB_JOBS:-$(nproc)}
+    export KESMARU_WEB_JOBS
     tools/web/build_libs.sh build-web
     emcmake cmake -S . -B build-web/obj -DCMAKE_BUILD_TYPE=Release \
         -DKESMARU_WEB_PREFIX="$PWD/build-web/deps/prefix" -DKESMARU_WEB_SITE="$PWD/build-web" >/dev/null
-    cmake --build build-web/obj -j"$(nproc)"
+    cmake --build build-web/obj -j"$KESMARU_WEB_JOBS"
     echo "build-web/ is ready: (cd build-web && python3 -m http.server 8000), then open http://127.0.0.1:8000/"
 }
 
