@@ -12,7 +12,7 @@ DEPS=$BUILD/deps
 SRC=$DEPS/src
 PREFIX=$DEPS/prefix
 JOBS=${KESMARU_WEB_JOBS:-$(nproc)}
-mkdir -p "$SRC" "$PREFIX"
+mkdir -p "$SRC" "$PREFIX/lib" "$PREFIX/include"
 
 # The source lines for the archive the machine already uses, once.
 ensure_source_lines() {
