@@ -39,7 +39,7 @@ from devtools_pipe import Browser  # noqa: E402
 ROOT = Path(__file__).resolve().parents[2]
 CHROMIUM_FLAGS = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
                   "--disable-background-networking", "--disable-component-update", "--disable-sync"]
-TITLE_PASS = 300  # the title menu has faded in and stands still
+TITLE_PASS = 600  # the title has faded in wholly and stands still
 PAGE_TIMEOUT_S = 180
 
 
@@ -115,7 +115,7 @@ def bmp_rows(bmp, top, bottom, right):
 
 
 def check_play(checks, base, native, scratch):
-    title = native_screen(native, 300, Path(scratch) / "still.bmp")
+    title = native_screen(native, TITLE_PASS, Path(scratch) / "still.bmp")
     expected = base64.b64encode(bmp_rows(title, STILL_TOP, STILL_BOTTOM, STILL_RIGHT)).decode()
     browser = Browser()
     try:
