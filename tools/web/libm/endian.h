@@ -1,3 +1,4 @@
+// The word order of a double on WebAssembly (little-endian), as the sources ask it.
 #pragma once
 #include_next <endian.h>
 #define LITTLE_ENDI 1

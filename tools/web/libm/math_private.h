@@ -1,3 +1,7 @@
+// Stands in for the C library's internal header of the same name, for its
+// sin, cos and atan2 sources (README.md here): access to the words of a
+// double, and nothing for the exception and rounding bookkeeping, which the
+// game never looks at (it always runs in round-to-nearest).
 #pragma once
 #include <stdint.h>
 #include <string.h>
