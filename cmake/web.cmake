@@ -47,3 +47,21 @@ function(kesmaru_web_page target)
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/platform/web/index.html
             ${CMAKE_SOURCE_DIR}/platform/web/kesmaru_page.js ${KESMARU_WEB_SITE}/)
 endfunction()
+
+# The busiest play frame timed in the browser (tools/bench/web_play_bench.cpp),
+# into bench/ beside the page: tools/bench/run_web_benchmark.py opens it.
+if(EXISTS ${CMAKE_SOURCE_DIR}/tools/bench/play_scene.cpp)
+  add_executable(kesmaru_web_bench tools/bench/web_play_bench.cpp tools/bench/play_scene.cpp)
+  target_link_libraries(kesmaru_web_bench PRIVATE kesmaru_game)
+  target_include_directories(kesmaru_web_bench PRIVATE ${CMAKE_SOURCE_DIR}/tools/bench)
+  set_target_properties(kesmaru_web_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KESMARU_WEB_SITE}/bench SUFFIX ".js")
+  target_link_options(kesmaru_web_bench PRIVATE -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728
+    -sEXIT_RUNTIME=1 -sFORCE_FILESYSTEM=1 -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=kesmaru_sdl_helpers
+    "SHELL:--js-library ${CMAKE_SOURCE_DIR}/platform/web/library_kesmaru.js"
+    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data/img@${KESMARU_WEB_CONTENT}/img"
+    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data/wav@${KESMARU_WEB_CONTENT}/wav"
+    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data/font@${KESMARU_WEB_CONTENT}/font")
+  add_custom_target(web_bench_page ALL
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${KESMARU_WEB_SITE}/bench
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/tools/bench/web/bench.html ${KESMARU_WEB_SITE}/bench/)
+endif()
