@@ -150,6 +150,7 @@ function openReplayFromDisk(file) {
       Module.FS.mkdirTree(folder);
       Module.FS.writeFile(`${folder}/${name}`, new Uint8Array(buffer));
       storePlayerFiles();
+      listReplays();
       setStatus(`${name} is in the replay list.`);
     } catch (error) {
       setStatus(`${name} could not be added: ${error.message || error}`);
@@ -157,7 +158,34 @@ function openReplayFromDisk(file) {
   });
 }
 
+// The replays in the player's folder, for the download list.
+function listReplays() {
+  const folder = STORAGE + '/kesmaru/replay';
+  const list = document.getElementById('replay-list');
+  const names = Module.FS.analyzePath(folder).exists
+    ? Module.FS.readdir(folder).filter((name) => /\.rep$/i.test(name)).sort() : [];
+  list.replaceChildren(...names.map((name) => new Option(name, name)));
+  if (!names.length) list.replaceChildren(new Option('(no replays yet)', ''));
+}
+
+function downloadReplay() {
+  const name = document.getElementById('replay-list').value;
+  if (!name) return;
+  const bytes = Module.FS.readFile(`${STORAGE}/kesmaru/replay/${name}`);
+  const link = document.createElement('a');
+  link.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+  link.download = name;
+  link.click();
+  setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+  document.getElementById('canvas').focus();
+}
+
 function wireButtons() {
+  const list = document.getElementById('replay-list');
+  list.addEventListener('focus', listReplays);
+  list.addEventListener('mousedown', listReplays);
+  document.getElementById('download-replay').addEventListener('click', downloadReplay);
+  listReplays();
   const picker = document.getElementById('replay-file');
   document.getElementById('open-replay').addEventListener('click', () => picker.click());
   picker.addEventListener('change', () => {

@@ -14,7 +14,8 @@ Serves the site on 127.0.0.1 and opens the page in Chromium:
 - the playable page (over Chromium's DevTools pipe): the title appears on the
   canvas as natively (its still upper part, pixel for pixel) and how long it
   took is printed; it presents 60 passes a second; keys start a game that
-  plays; the player's files reach IndexedDB.
+  plays; a replay opened from the disk joins the replay list; the player's
+  files reach IndexedDB.
 Prints one line per check and 'N passed, N failed'; exits 1 when any failed.
 """
 import argparse
@@ -151,6 +152,14 @@ def check_play(checks, base, native, scratch):
         checks.check("keys start a game that plays (the screen leaves the title and keeps changing)",
                      bool(left_title) and len(set(samples)) > 1)
 
+        # A replay opened from the disk joins the replay list (and the stored files).
+        document = browser.call("DOM.getDocument")["root"]["nodeId"]
+        picker = browser.call("DOM.querySelector", nodeId=document, selector="#replay-file")["nodeId"]
+        browser.call("DOM.setFileInputFiles", nodeId=picker, files=[str(ROOT / "tests/content/course/easy.rep")])
+        opened = browser.wait_for("Module.FS.analyzePath('/player/kesmaru/replay/easy.rep').exists && "
+                                  "[...document.getElementById('replay-list').options].some(o => o.value === 'easy.rep')", 5)
+        checks.check("a replay opened from the disk joins the replay list", bool(opened))
+        time.sleep(1)  # the copy into IndexedDB runs after the write
         stored = browser.evaluate("""new Promise((resolve) => {
           const open = indexedDB.open('/player');
           open.onerror = () => resolve([]);
@@ -160,7 +169,8 @@ def check_play(checks, base, native, scratch):
             keys.onerror = () => resolve([]);
           };
         })""")
-        checks.check("the player's files are in IndexedDB", "/player/kesmaru/config.ini" in stored,
+        checks.check("the player's files are in IndexedDB",
+                     {"/player/kesmaru/config.ini", "/player/kesmaru/replay/easy.rep"} <= set(stored),
                      f"stored: {stored}")
     finally:
         browser.close()
