@@ -201,7 +201,7 @@ function wireButtons() {
 }
 
 function startGame() {
-  setStatus('');
+  if (!storage.warned) setStatus('');  // a refusal heard while loading stays said
   resumeSoundOnGesture();
   wireButtons();
   document.getElementById('canvas').focus();

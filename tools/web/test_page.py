@@ -15,7 +15,7 @@ Serves the site on 127.0.0.1 and opens the page in Chromium:
   canvas as natively (its still upper part, pixel for pixel) and how long it
   took is printed; it presents 60 passes a second; keys start a game that
   plays; a replay opened from the disk joins the replay list; the player's
-  files reach IndexedDB.
+  files reach IndexedDB; refused storage gets one message and the game plays on.
 Prints one line per check and 'N passed, N failed'; exits 1 when any failed.
 """
 import argparse
@@ -176,6 +176,30 @@ def check_play(checks, base, native, scratch):
         browser.close()
 
 
+def check_storage_refused(checks, base):
+    """A browser that refuses IndexedDB: one clear message, and the game plays on."""
+    browser = Browser()
+    try:
+        browser.call("Page.addScriptToEvaluateOnNewDocument", source=(
+            "IDBFactory.prototype.open = function () {"
+            "  throw new DOMException('the storage is full', 'QuotaExceededError'); };"
+            "window.kesmaruPresents = 0;"
+            "const put = CanvasRenderingContext2D.prototype.putImageData;"
+            "CanvasRenderingContext2D.prototype.putImageData = function (...a) {"
+            "  window.kesmaruPresents++; return put.apply(this, a); };"))
+        browser.open(f"{base}/index.html")
+        browser.wait_for("typeof Module !== 'undefined' && Module.calledRun === true", 30)
+        time.sleep(3)
+        status = browser.evaluate("document.getElementById('status').textContent")
+        presents = browser.evaluate("window.kesmaruPresents")
+        ended = browser.evaluate("window.kesmaruExit === undefined ? null : String(window.kesmaruExit)")
+        checks.check("refused storage: one clear message and the game plays on",
+                     "nothing will be saved" in status and presents > 100 and ended is None,
+                     f"status {status!r}, {presents} presents, exit {ended}")
+    finally:
+        browser.close()
+
+
 def native_screen(native, passes, out):
     subprocess.run([str(native), "--headless", "--frames", str(passes), "--screenshot", f"{passes - 1}:{out}"],
                    capture_output=True, timeout=300, check=True)
@@ -247,6 +271,7 @@ def main():
                          f"exit {exit_text}, {len(page_bmp)} bytes against {len(native_bmp)}, "
                          f"{differing} bytes differ")
             check_play(checks, base, native, scratch)
+            check_storage_refused(checks, base)
         finally:
             server.shutdown()
             shutil.rmtree(served, ignore_errors=True)
