@@ -55,7 +55,8 @@ if(EXISTS ${CMAKE_SOURCE_DIR}/tools/bench/play_scene.cpp)
   target_link_libraries(kesmaru_web_bench PRIVATE kesmaru_game)
   target_include_directories(kesmaru_web_bench PRIVATE ${CMAKE_SOURCE_DIR}/tools/bench)
   set_target_properties(kesmaru_web_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KESMARU_WEB_SITE}/bench SUFFIX ".js")
-  target_link_options(kesmaru_web_bench PRIVATE -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728
+  # Linked as the game is (asyncify included), so the figures are the page's.
+  target_link_options(kesmaru_web_bench PRIVATE -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728
     -sEXIT_RUNTIME=1 -sFORCE_FILESYSTEM=1 -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=kesmaru_sdl_helpers
     "SHELL:--js-library ${CMAKE_SOURCE_DIR}/platform/web/library_kesmaru.js"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data/img@${KESMARU_WEB_CONTENT}/img"

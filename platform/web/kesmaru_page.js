@@ -216,7 +216,10 @@ var Module = {
   print: (text) => { printed.push(text); console.log(text); },
   printErr: (text) => { complained.push(text); console.warn(text); },
   storePlayerFiles,
-  onExit: (code) => { window.kesmaruExit = code; },
+  onExit: (code) => {
+    window.kesmaruExit = code;
+    if (verifyName === null && shotPasses === null) setStatus('The game has ended: reload the page to play again.');
+  },
   onAbort: (what) => { window.kesmaruExit = 'abort'; setStatus(`The game stopped: ${what}`); },
   preRun: [() => {
     if (verifyName === null && shotPasses === null) mountPlayerFolder();
