@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <strings.h>
 
+#include "platform/browser.h"
 #include "platform/internal.h"
 #include "platform/text.h"
 
@@ -43,6 +44,7 @@ void syncFolder(const std::string& folder) {
     if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);
+    internal::playerFilesChanged();
 }
 
 bool endsWithIgnoringCase(const std::string& name, const std::string& suffix) {
@@ -164,10 +166,16 @@ bool commitFile(const std::string& temporarySjis, const std::string& targetSjis)
 
 void letOversizedWritesFail() { std::signal(SIGXFSZ, SIG_IGN); }
 
-bool removeFile(const std::string& sjisPath) { return ::unlink(diskPath(sjisPath).c_str()) == 0; }
+bool removeFile(const std::string& sjisPath) {
+    const bool removed = ::unlink(diskPath(sjisPath).c_str()) == 0;
+    if (removed) internal::playerFilesChanged();
+    return removed;
+}
 
 bool renameFile(const std::string& fromSjis, const std::string& toSjis) {
-    return std::rename(diskPath(fromSjis).c_str(), diskPath(toSjis).c_str()) == 0;
+    const bool renamed = std::rename(diskPath(fromSjis).c_str(), diskPath(toSjis).c_str()) == 0;
+    if (renamed) internal::playerFilesChanged();
+    return renamed;
 }
 
 bool makeFolder(const std::string& sjisPath) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/file.h"
+#include "platform/browser.h"
 #include "platform/internal.h"
 #include "platform/text.h"
 
@@ -34,6 +35,7 @@ bool canShowBoxes() { return !internal::headless() && SDL_WasInit(SDL_INIT_VIDEO
 }  // namespace
 
 std::string programFolder() {
+    if (internal::inBrowser()) return internal::browserProgramFolder();
     char buffer[PATH_MAX];
     const ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
     if (length <= 0) return {};

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <ctime>
 
+#include "platform/browser.h"
 #include "platform/internal.h"
 #include "platform/video.h"
 
@@ -30,7 +31,14 @@ void waitFor(int targetMs, bool pump) {
         const int remaining = targetMs - nowMs();
         if (remaining <= 0) return;
         if (pumping) pumpMessages();
-        if (remaining > kSpinMarginMs) SDL_Delay(1);
+        // A page must not spin long: the browser would get no turn to paint or
+        // to deliver keys. Its timers may wake late, so it is woken a little
+        // early, and spins the last milliseconds as natively.
+        if (internal::inBrowser()) {
+            if (remaining > kSpinMarginMs) internal::yieldToBrowser(remaining - kSpinMarginMs);
+        } else if (remaining > kSpinMarginMs) {
+            SDL_Delay(1);
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/draw.h"
 #include "platform/file.h"
+#include "platform/browser.h"
 #include "platform/internal.h"
 #include "platform/media_header.h"
 #include "platform/text.h"
@@ -25,12 +26,19 @@ struct VideoState {
 VideoState video;
 
 Uint32 windowFlags(bool windowed) {
+    // A page's canvas keeps its 640 x 480 pixels; the page's style scales it.
+    if (internal::inBrowser()) return windowed ? 0u : Uint32(SDL_WINDOW_FULLSCREEN_DESKTOP);
     return SDL_WINDOW_RESIZABLE | (windowed ? 0u : Uint32(SDL_WINDOW_FULLSCREEN_DESKTOP));
 }
 
 bool createRenderer() {
     const Uint32 vsync = video.options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-    video.renderer = SDL_CreateRenderer(video.window, -1, SDL_RENDERER_ACCELERATED | vsync);
+    // A page shows the finished framebuffer on a 2-D canvas as it is (the page
+    // scales it); a GPU path would only copy it once more.
+    if (internal::inBrowser())
+        video.renderer = SDL_CreateRenderer(video.window, -1, SDL_RENDERER_SOFTWARE);
+    else
+        video.renderer = SDL_CreateRenderer(video.window, -1, SDL_RENDERER_ACCELERATED | vsync);
     if (!video.renderer) video.renderer = SDL_CreateRenderer(video.window, -1, SDL_RENDERER_SOFTWARE);
     if (!video.renderer) return false;
     SDL_RenderSetLogicalSize(video.renderer, kScreenWidth, kScreenHeight);
@@ -160,6 +168,9 @@ void present() {
     SDL_RenderClear(video.renderer);
     SDL_RenderCopy(video.renderer, video.texture, nullptr, nullptr);
     SDL_RenderPresent(video.renderer);
+    // In a page the picture appears only once the browser gets its turn; the
+    // frame wait gives it, but a late pass waits for nothing.
+    internal::yieldIfStarved();
 }
 
 bool pumpMessages() {

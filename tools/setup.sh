@@ -2,6 +2,8 @@
 # One command for a fresh Debian 12 machine (run as root, or with sudo):
 #   tools/setup.sh play   install what is missing, build, start the game
 #   tools/setup.sh test   install what is missing, build, run every test
+#   tools/setup.sh web    install what is missing, build the browser build into build-web/
+#   tools/setup.sh web-test  the browser build and the native one, then the page's checks in Chromium
 set -eu
 cd "$(dirname "$0")/.."
 
@@ -10,9 +12,12 @@ libgtest-dev libgmock-dev googletest libbenchmark-dev python3 python3-numpy pyth
 fonts-dejavu-core vorbis-tools sox desktop-file-utils appstream clang libclang-rt-dev man-db git gettext
 libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev"
 
+# The browser build: Debian's emscripten, dpkg-dev for apt-get source, Chromium for its checks.
+WEB_PACKAGES="emscripten dpkg-dev xz-utils python3 chromium"
+
 install_missing() {
     missing=""
-    for package in $PACKAGES; do
+    for package in $PACKAGES ${EXTRA_PACKAGES:-}; do
         dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing="$missing $package"
     done
     [ -z "$missing" ] && return 0
@@ -33,6 +38,23 @@ build() {
     else
         cmake --build "$dir" -j"$(nproc)"
     fi
+}
+
+# The browser build into build-web/: the libraries from Debian's source
+# packages (tools/web/build_libs.sh, kept between runs), then the game.
+build_web() {
+    # Debian's emscripten runs its JavaScript tools with whatever node is first
+    # on the path; only Debian's own module folder holds the modules they need.
+    NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+    export NODE_PATH
+    # KESMARU_WEB_JOBS caps the parallel jobs (default: every core).
+    KESMARU_WEB_JOBS=${KESMARU_WEB_JOBS:-$(nproc)}
+    export KESMARU_WEB_JOBS
+    tools/web/build_libs.sh build-web
+    emcmake cmake -S . -B build-web/obj -DCMAKE_BUILD_TYPE=Release \
+        -DKESMARU_WEB_PREFIX="$PWD/build-web/deps/prefix" -DKESMARU_WEB_SITE="$PWD/build-web" >/dev/null
+    cmake --build build-web/obj -j"$KESMARU_WEB_JOBS"
+    echo "build-web/ is ready: (cd build-web && python3 -m http.server 8000), then open http://127.0.0.1:8000/"
 }
 
 case "${1:-}" in
@@ -65,8 +87,18 @@ case "${1:-}" in
         # Every reader's fuzz target for a few seconds on the committed corpus.
         tests/fuzz/fuzz.sh ci 6
         ;;
+    web)
+        EXTRA_PACKAGES=$WEB_PACKAGES install_missing
+        build_web
+        ;;
+    web-test)
+        EXTRA_PACKAGES=$WEB_PACKAGES install_missing
+        build build "" kesmaru
+        build_web
+        /usr/bin/python3 tools/web/test_page.py
+        ;;
     *)
-        echo "usage: tools/setup.sh play|test" >&2
+        echo "usage: tools/setup.sh play|test|web|web-test" >&2
         exit 2
         ;;
 esac

@@ -1,0 +1,42 @@
+// The busiest play frame (play_scene.h) timed in the browser build: the page
+// tools/bench/web/bench.html runs this module and shows what it prints, one
+// JSON object with the drawn and undrawn frame times in milliseconds. It
+// reads the clock because it measures; the game it drives never does.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+#include "objects/object_tables.h"
+#include "platform/draw.h"
+#include "play_scene.h"
+
+namespace {
+
+// The median of passes timed one by one (each after the table is refilled).
+double medianPassMs(playscene::PlayScene& scene, platform::DrawTarget target, int passes) {
+    std::vector<double> times;
+    for (int i = 0; i < passes; ++i) {
+        scene.fillBulletTable();
+        const auto start = std::chrono::steady_clock::now();
+        scene.playPass(target);
+        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+}  // namespace
+
+int main() {
+    playscene::PlayScene scene("/kesmaru/share/kesmaru");
+    if (!scene.ready()) {
+        std::printf("{\"error\": \"the play scene did not reach stage play\"}\n");
+        return 1;
+    }
+    medianPassMs(scene, platform::DrawTarget::Screen, 30);  // warm-up: pictures decoded, code compiled
+    const double drawn = medianPassMs(scene, platform::DrawTarget::Screen, 300);
+    const double undrawn = medianPassMs(scene, platform::DrawTarget::Nowhere, 300);
+    std::printf("{\"bullets\": %d, \"drawnMs\": %.3f, \"undrawnMs\": %.4f}\n", LiveBulletCount(), drawn, undrawn);
+    return 0;
+}

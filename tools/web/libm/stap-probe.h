@@ -1,0 +1,3 @@
+// No tracing probes.
+#pragma once
+#define LIBC_PROBE(...)
