@@ -1,10 +1,11 @@
 #include "fuzz/stage_world.h"
 
-#include <unistd.h>
+#include <stdlib.h>
 
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -103,7 +104,18 @@ void worldFrame(CGame& state) {
 }  // namespace
 
 void setUpStageWorld(const char* dataFolder) {
-    if (chdir(dataFolder) != 0) std::abort();
+    // A scratch game folder linking the pictures and their frame tables: the
+    // log and any player file the world writes land there, never in data/.
+    namespace fs = std::filesystem;
+    char pattern[] = "/tmp/kesmaru-stage-world.XXXXXX";
+    if (!mkdtemp(pattern)) std::abort();
+    static const fs::path scratch = pattern;
+    for (const char* entry : {"img", "font"}) fs::create_directory_symlink(fs::path(dataFolder) / entry, scratch / entry);
+    std::atexit([] {
+        std::error_code ignored;
+        fs::remove_all(scratch, ignored);
+    });
+    fs::current_path(scratch);
     platform::setVirtualClock(true);
     platform::VideoOptions options;
     options.headless = true;

@@ -21,7 +21,8 @@ constexpr int kStageWorldFewestPasses = 100;
 constexpr int kStageWorldMostPasses = 300;
 
 // Once per process: the game state, the world's objects and the sprite
-// sheets' tables, read from the data folder.
+// sheets' tables, read from the data folder through a scratch game folder
+// that becomes the working folder (removed at exit).
 void setUpStageWorld(const char* dataFolder);
 // One input: returns the enemies placed, for callers that count.
 int playStageWorld(std::span<const std::uint8_t> bytes);
