@@ -37,7 +37,8 @@ options_of() { [ "$1" = sound_decoder ] && echo "-detect_leaks=0" || true; }
 runner_of() { [ "$1" = sound_decoder ] && echo "env ASAN_OPTIONS=detect_leaks=0" || true; }
 
 # The stage world's inputs are a few records: longer ones only repeat them.
-limit_of() { [ "$1" = stage_world ] && echo "-max_len=160" || true; }
+# An input takes milliseconds, so one taking seconds is a hang worth reporting.
+limit_of() { [ "$1" = stage_world ] && echo "-max_len=160 -timeout=10" || true; }
 
 # The executions of a run, summed over its workers' logs.
 executions_in() { cat "$@" | grep -o 'stat::number_of_executed_units: *[0-9]*' | awk '{ n += $2 } END { print n }'; }
