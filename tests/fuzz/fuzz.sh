@@ -40,6 +40,11 @@ runner_of() { [ "$1" = sound_decoder ] && echo "env ASAN_OPTIONS=detect_leaks=0"
 # An input takes milliseconds, so one taking seconds is a hang worth reporting.
 limit_of() { [ "$1" = stage_world ] && echo "-max_len=160 -timeout=10" || true; }
 
+# The stage world's merge keeps an input only for a new branch, not for a
+# branch taken more often: its inputs play hundreds of passes, and the corpus
+# CI replays stays small.
+merge_of() { [ "$1" = stage_world ] && echo "-use_counters=0" || true; }
+
 # The executions of a run, summed over its workers' logs.
 executions_in() { cat "$@" | grep -o 'stat::number_of_executed_units: *[0-9]*' | awk '{ n += $2 } END { print n }'; }
 # The most edges a worker reached.
@@ -107,7 +112,7 @@ campaign() {
             $(limit_of "$reader") -artifact_prefix="$work/" -runs=$(( (runs + workers - 1) / workers )) -jobs="$workers" -workers="$workers" -print_final_stats=1 \
             "$work/$reader" "$CORPUS/$reader" >"$work/$reader.log" 2>&1) ||
             { tail -40 "$work/$reader.logs"/fuzz-*.log >&2; echo "fuzz: $reader failed; crash input in $work" >&2; return 1; }
-        (cd "$work" && nice -n 10 $(runner_of "$reader") "$BUILD_DIR/tests/fuzz/${reader}_fuzz" $(options_of "$reader") -merge=1 "$CORPUS/$reader" "$work/$reader" \
+        (cd "$work" && nice -n 10 $(runner_of "$reader") "$BUILD_DIR/tests/fuzz/${reader}_fuzz" $(options_of "$reader") $(merge_of "$reader") -merge=1 "$CORPUS/$reader" "$work/$reader" \
             2>"$work/$reader.merge.log")
         echo "fuzz: $reader $(executions_in "$work/$reader.logs"/fuzz-*.log) executions by $workers workers" \
              "in $(( $(date +%s) - started )) s, $(edges_in "$work/$reader.logs"/fuzz-*.log) edges," \

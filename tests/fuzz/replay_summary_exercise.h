@@ -3,6 +3,7 @@
 // a rate the file cannot give) and the info panel's summary and text. Shared
 // by the fuzz target and the corpus test; a broken promise aborts.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <span>
@@ -47,6 +48,20 @@ inline int exerciseReplaySummary(std::span<const std::uint8_t> bytes) {
     else requireSummary(read != replay_format::ReadError::None || why == replay_format::ReadError::BadTrailer);
     if (read != replay_format::ReadError::None) return 0;
     requireSummary(int(summary.stages.size()) == summary.trailer.stageCount);
+    if (entry.valid) {
+        // The rate and the date columns: figures, or dashes for what the trailer cannot give.
+        const ReplayTrailer& trailer = summary.trailer;
+        const std::string rate = frontend::recordedRateText(trailer.recordedFrames, trailer.recordedMs);
+        // label, two spaces, the recorder's 16, a space, the score's 15, a space: the rate, a space, the date.
+        constexpr std::size_t kRateColumn = 5 + 2 + 16 + 1 + 15 + 1;
+        const std::size_t rateWidth = std::max<std::size_t>(5, rate.size());
+        requireSummary(rate.size() <= 6 && entry.line.size() >= kRateColumn + rateWidth + 1 + 8);
+        requireSummary(entry.line.compare(kRateColumn + rateWidth - rate.size(), rate.size(), rate) == 0);
+        const bool dashedDate = entry.line.compare(kRateColumn + rateWidth + 1, 8, "--------") == 0;
+        requireSummary(frontend::localDateOf(trailer.date).has_value() != dashedDate);
+        requireSummary(entry.score == trailer.totalScore && entry.recorded == trailer.date);
+        requireSummary(entry.line.size() <= 96);
+    }
     const auto lines = frontend::splitLines(frontend::formatReplayInfo(summary.header, summary.trailer, summary.stages));
     // One line per stage, the total and the version; the stage cursor chooses among the stages.
     requireSummary(lines.size() == summary.stages.size() + 2);

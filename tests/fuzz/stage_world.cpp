@@ -103,19 +103,38 @@ void worldFrame(CGame& state) {
 
 }  // namespace
 
+namespace {
+
+std::filesystem::path& scratchFolder() {
+    static std::filesystem::path folder;
+    return folder;
+}
+std::filesystem::path& folderBefore() {
+    static std::filesystem::path folder;
+    return folder;
+}
+
+void removeScratch() {
+    std::error_code ignored;
+    if (!scratchFolder().empty()) std::filesystem::remove_all(scratchFolder(), ignored);
+    scratchFolder().clear();
+}
+
+}  // namespace
+
 void setUpStageWorld(const char* dataFolder) {
     // A scratch game folder linking the pictures and their frame tables: the
     // log and any player file the world writes land there, never in data/.
     namespace fs = std::filesystem;
     char pattern[] = "/tmp/kesmaru-stage-world.XXXXXX";
     if (!mkdtemp(pattern)) std::abort();
-    static const fs::path scratch = pattern;
-    for (const char* entry : {"img", "font"}) fs::create_directory_symlink(fs::path(dataFolder) / entry, scratch / entry);
-    std::atexit([] {
-        std::error_code ignored;
-        fs::remove_all(scratch, ignored);
-    });
-    fs::current_path(scratch);
+    scratchFolder() = pattern;
+    for (const char* entry : {"img", "font"})
+        fs::create_directory_symlink(fs::path(dataFolder) / entry, scratchFolder() / entry);
+    static const bool removedAtExit = std::atexit(removeScratch) == 0;
+    (void)removedAtExit;
+    folderBefore() = fs::current_path();
+    fs::current_path(scratchFolder());
     platform::setVirtualClock(true);
     platform::VideoOptions options;
     options.headless = true;
@@ -127,6 +146,15 @@ void setUpStageWorld(const char* dataFolder) {
     platform::beginFrame(platform::DrawTarget::Nowhere);
     LoadResources(false);
     platform::endFrame();
+}
+
+void tearDownStageWorld() {
+    ClearObjectTables();
+    input = nullptr;
+    game = nullptr;
+    platform::closeVideo();
+    std::filesystem::current_path(folderBefore());
+    removeScratch();
 }
 
 int playStageWorld(std::span<const std::uint8_t> bytes) {

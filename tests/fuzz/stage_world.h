@@ -24,6 +24,9 @@ constexpr int kStageWorldMostPasses = 300;
 // sheets' tables, read from the data folder through a scratch game folder
 // that becomes the working folder (removed at exit).
 void setUpStageWorld(const char* dataFolder);
+// Back to the folder of before, the scratch folder removed, the globals
+// unbound (for a test process that goes on with other tests).
+void tearDownStageWorld();
 // One input: returns the enemies placed, for callers that count.
 int playStageWorld(std::span<const std::uint8_t> bytes);
 
