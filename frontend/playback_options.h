@@ -4,22 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "frontend/replay_info.h"
 #include "persist/replay.h"
 
 namespace frontend {
 
-// The summary text: one line per stage, a total line and the version line.
-std::string formatReplayInfo(const ReplayHeader& header, const ReplayTrailer& trailer,
-                             const std::vector<ReplayStageSummary>& stages);
 // Reads the file and formats its summary. A file that is missing, of another
 // version or damaged gives an empty text and, in refusal, the reason for the
 // player (Shift-JIS); the game goes on.
 std::string BuildReplayInfo(const std::string& fileName, std::string* refusal = nullptr);
-
-// The lines of a text ('\n' separated; a last line without '\n' counts).
-std::vector<std::string> splitLines(const std::string& text);
-// Lines of the summary the stage cursor can choose (all but the last two).
-int choosableStageLines(const std::vector<std::string>& infoLines);
 
 // The options' sub-states inside the replay list.
 enum PlaybackStep : int { ChooseStage = 1, ChooseSpeed = 2 };

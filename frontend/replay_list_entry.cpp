@@ -93,6 +93,21 @@ void fillListLine(ReplayListEntry& entry, const ReplayTrailer* trailer, bool ope
     entry.recorder = entry.line.substr(kRecorderOffset, kRecorderWidth);
 }
 
+replay_format::ReadError fillListLineFromBytes(ReplayListEntry& entry, const std::vector<std::uint8_t>* bytes,
+                                               double programVersion, const std::array<std::string, 6>& difficultyNames) {
+    replay_format::Replay replay;
+    // mended: the whole file is checked, as the playback will; a file whose
+    // header and trailer were sound but whose stages were not used to be
+    // listed as playable and ended the program when chosen.
+    const replay_format::ReadError error =
+        bytes ? replay_format::parseReplay(*bytes, programVersion, replay) : replay_format::ReadError::Unreadable;
+    const bool playable = error == replay_format::ReadError::None;
+    fillListLine(entry, playable ? &replay.trailer : nullptr, bytes != nullptr, difficultyNames);
+    if (entry.valid) return replay_format::ReadError::None;
+    // A file that parses but whose trailer the line refuses counts as damaged too.
+    return playable ? replay_format::ReadError::BadTrailer : error;
+}
+
 bool listedBefore(const ReplayListEntry& a, const ReplayListEntry& b, int sortOrder) {
     // Unreadable files sit far above every real key: they always come last.
     const std::int64_t keyGap = std::int64_t(a.difficultyKey) - std::int64_t(b.difficultyKey);

@@ -39,6 +39,11 @@ std::string slotLabel(const std::string& fileName);
 // are the game's (index 5 is the special stages).
 void fillListLine(ReplayListEntry& entry, const ReplayTrailer* trailer, bool opened,
                   const std::array<std::string, 6>& difficultyNames);
+// Fills the entry from a whole replay file's bytes (nullptr: it could not be
+// read), checked as the playback checks them. Returns why it cannot be
+// played (ReadError::None when it can).
+replay_format::ReadError fillListLineFromBytes(ReplayListEntry& entry, const std::vector<std::uint8_t>* bytes,
+                                               double programVersion, const std::array<std::string, 6>& difficultyNames);
 // Reads and checks the entry's whole file and fills the entry: a file that
 // the playback would refuse is listed as damaged, with the reason.
 void BuildListLine(ReplayListEntry& entry);

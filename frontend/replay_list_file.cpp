@@ -11,16 +11,8 @@ namespace frontend {
 
 void BuildListLine(ReplayListEntry& entry) {
     const auto bytes = platform::readFile(ReplayPath(entry.fileName), kReplayFileLimit);
-    replay_format::Replay replay;
-    // mended: the whole file is checked, as the playback will; a file whose
-    // header and trailer were sound but whose stages were not used to be
-    // listed as playable and ended the program when chosen.
-    const replay_format::ReadError error =
-        bytes ? replay_format::parseReplay(*bytes, game->version, replay) : replay_format::ReadError::Unreadable;
-    const bool playable = error == replay_format::ReadError::None;
-    fillListLine(entry, playable ? &replay.trailer : nullptr, bytes.has_value(), game->difficultyNames);
-    // A file that parses but whose trailer the line refuses counts as damaged too.
-    const auto why = playable ? replay_format::ReadError::BadTrailer : error;
+    const replay_format::ReadError why =
+        fillListLineFromBytes(entry, bytes ? &*bytes : nullptr, game->version, game->difficultyNames);
     entry.refusal = entry.valid ? std::string() : ReplayRefusalText(why);
 }
 

@@ -8,6 +8,7 @@
 #include "app/language.h"
 #include "persist/replay.h"
 #include "persist/replay_state.h"
+#include "persist/replay_summary.h"
 #include "platform/file.h"
 #include "platform/system.h"
 
@@ -112,14 +113,8 @@ std::optional<ReplaySummary> ReadReplaySummary(const std::string& path, replay_f
         result = replay_format::ReadError::Unreadable;
         return std::nullopt;
     }
-    replay_format::Replay replay;
-    result = replay_format::parseReplay(bytes, kProgramVersion, replay);
+    ReplaySummary summary;
+    result = replay_summary::summarizeReplay(bytes, kProgramVersion, summary);
     if (result != replay_format::ReadError::None) return std::nullopt;
-    ReplaySummary summary{replay.header, replay.trailer, {}};
-    for (const auto& stage : replay.stages) {
-        int milliseconds = 0;
-        for (std::uint8_t d : stage.durations) milliseconds += d;
-        summary.stages.push_back({stage.head.stage, stage.head.stagePoints, stage.head.frames, milliseconds});
-    }
     return summary;
 }

@@ -14,6 +14,12 @@ constexpr std::uint32_t kDefaultSeed = 4357;
 }  // namespace
 
 void Mt19937::seedClassic(std::uint32_t seed) {
+    // mended: a zero seed left the whole state zero, from which the twister
+    // draws nothing but zeros, and every draw-until-different loop (the
+    // puppeteer's choice of a corner) never ended. Seed 0 is the stage
+    // loader's own draw and a replay's recorded value alike; it now seeds as
+    // an unseeded generator does. Every other seed is untouched.
+    if (seed == 0) seed = kDefaultSeed;
     mt_[0] = seed;
     for (int i = 1; i < kStateSize; ++i) mt_[i] = 69069u * mt_[i - 1];
     index_ = kStateSize;

@@ -11,7 +11,8 @@ class Mt19937 {
 public:
     static constexpr int kStateSize = 624;
 
-    // mt[0] = seed; mt[i] = 69069 * mt[i-1] (mod 2^32).
+    // mt[0] = seed; mt[i] = 69069 * mt[i-1] (mod 2^32). Seed 0, whose state
+    // would be all zeros, seeds as 4357 (the unseeded generator's seed).
     void seedClassic(std::uint32_t seed);
     // The reference initialisation (multiplier 1812433253); used to check
     // the twister itself against published outputs.

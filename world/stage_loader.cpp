@@ -53,14 +53,6 @@ void loadBackground(const std::string& name) {
     game->stageImage = platform::loadImage(game->stageImagePath);
 }
 
-// At Extra a Kasrin breaks into every stage that has no Kasrin of its own.
-void addIntruder(bool hasKasrin) {
-    IntruderBoss = nullptr;
-    if (game->difficulty != 4 || hasKasrin || game->specialMode) return;
-    auto* intruder = new CKasrinEx();
-    if (AddEnemy(intruder, -100, -100, "")) IntruderBoss = intruder;
-}
-
 std::string withPath(const char* utf8Pattern, const std::string& path) {
     const std::string pattern = tr(utf8Pattern);
     std::string text;
@@ -77,10 +69,22 @@ int musicTrack() {
 
 }  // namespace
 
+// At Extra a Kasrin breaks into every stage that has no Kasrin of its own.
+void AddExtraIntruder(bool hasKasrin) {
+    IntruderBoss = nullptr;
+    if (game->difficulty != 4 || hasKasrin || game->specialMode) return;
+    auto* intruder = new CKasrinEx();
+    if (AddEnemy(intruder, -100, -100, "")) IntruderBoss = intruder;
+}
+
 int ReadStageFile(const std::string& path, std::string& backgroundName, bool& hasKasrin) {
     const auto bytes = platform::readFile(path, kStageFileLimit);
     if (!bytes) return -1;
-    const ParsedStage stage = ParseStageFile(*bytes);
+    return ApplyStageBytes(*bytes, backgroundName, hasKasrin);
+}
+
+int ApplyStageBytes(std::span<const std::uint8_t> bytes, std::string& backgroundName, bool& hasKasrin) {
+    const ParsedStage stage = ParseStageFile(bytes);
     if (stage.status == StageReadStatus::WrongVersion) return -2;
     if (stage.status == StageReadStatus::Truncated) return -3;
     backgroundName = stage.backgroundName;
@@ -149,7 +153,7 @@ void LoadStage() {
     }
     loadBackground(background);
     stageMap->prepare(game->difficulty, game->stage);
-    addIntruder(hasKasrin);
+    AddExtraIntruder(hasKasrin);
     game->updateCleaning();
 
     game->markerStartFrame = 0;

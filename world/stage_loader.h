@@ -59,6 +59,12 @@ std::string StageFilePath(int stage, bool specialMode);
 // -1 when the file does not exist, -2 when its version is wrong, -3 when it
 // is empty or its header is cut short.
 int ReadStageFile(const std::string& path, std::string& backgroundName, bool& hasKasrin);
+// The same from bytes already read (-2 and -3 as above): the part of the
+// loader that touches no file, which the world's fuzz target drives.
+int ApplyStageBytes(std::span<const std::uint8_t> bytes, std::string& backgroundName, bool& hasKasrin);
+// At Extra outside the special stages, the intruding witch joins a stage
+// without a witch record of its own (sets IntruderBoss).
+void AddExtraIntruder(bool hasKasrin);
 
 // Prepares the stage `game->stage` and leaves the game in StageIntroDialog or StageTitle.
 void LoadStage();

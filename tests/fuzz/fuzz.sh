@@ -9,16 +9,18 @@
 #   tests/fuzz/fuzz.sh campaign RUNS READER...   only those readers
 #
 # KESMARU_FUZZ_BUILD names the build folder (default build-fuzz), KESMARU_JOBS
-# the build jobs (default: every core).
+# the build jobs (default: every core), KESMARU_FUZZ_WORKERS the libFuzzer
+# workers a campaign shares its runs among (default 1; stage_world plays a few
+# hundred passes an input and is the one worth several).
 #
 # Any sanitizer report or broken reader promise stops a target with a crash
-# file (crash-*) in the working folder, and the script fails.
+# file (crash-*) in the run's scratch folder, and the script fails.
 set -euo pipefail
 SOURCE_DIR=$(cd "$(dirname "$0")/../.." && pwd)
 BUILD_DIR=${KESMARU_FUZZ_BUILD:-$SOURCE_DIR/build-fuzz}
 CORPUS="$SOURCE_DIR/tests/fuzz/corpus"
 READERS="stage_reader csv_reader scenario_reader comment_reader config_reader score_reader replay_reader
-picture_header sound_decoder"
+replay_summary picture_header sound_decoder stage_world"
 
 build() {
     command -v clang++ >/dev/null || { echo "fuzzing needs clang (apt-get install clang libclang-rt-dev)" >&2; exit 1; }
@@ -33,6 +35,20 @@ build() {
 # the library, once per refused file): the sound decoder runs without leak checks.
 options_of() { [ "$1" = sound_decoder ] && echo "-detect_leaks=0" || true; }
 runner_of() { [ "$1" = sound_decoder ] && echo "env ASAN_OPTIONS=detect_leaks=0" || true; }
+
+# The stage world's inputs are a few records: longer ones only repeat them.
+# An input takes milliseconds, so one taking seconds is a hang worth reporting.
+limit_of() { [ "$1" = stage_world ] && echo "-max_len=160 -timeout=10" || true; }
+
+# The stage world's merge keeps an input only for a new branch, not for a
+# branch taken more often: its inputs play hundreds of passes, and the corpus
+# CI replays stays small.
+merge_of() { [ "$1" = stage_world ] && echo "-use_counters=0" || true; }
+
+# The executions of a run, summed over its workers' logs.
+executions_in() { cat "$@" | grep -o 'stat::number_of_executed_units: *[0-9]*' | awk '{ n += $2 } END { print n }'; }
+# The most edges a worker reached.
+edges_in() { cat "$@" | grep -o 'cov: [0-9]*' | awk '$2 > n { n = $2 } END { print n }'; }
 
 # A selector byte followed by the file: the scenario and comment targets read
 # their first byte as the dialog or the section to look for.
@@ -76,7 +92,7 @@ run_ci() {
     trap 'rm -rf "$work"' RETURN
     for reader in $READERS; do
         mkdir -p "$work/$reader"
-        (cd "$work" && $(runner_of "$reader") "$BUILD_DIR/tests/fuzz/${reader}_fuzz" $(options_of "$reader") -max_total_time="$seconds" -print_final_stats=1 \
+        (cd "$work" && $(runner_of "$reader") "$BUILD_DIR/tests/fuzz/${reader}_fuzz" $(options_of "$reader") $(limit_of "$reader") -artifact_prefix="$work/" -max_total_time="$seconds" -print_final_stats=1 \
             "$work/$reader" "$CORPUS/$reader" 2>"$work/$reader.log") ||
             { tail -40 "$work/$reader.log" >&2; echo "fuzz: $reader failed" >&2; return 1; }
         echo "fuzz: $reader $(grep -o 'stat::number_of_executed_units: *[0-9]*' "$work/$reader.log" | grep -o '[0-9]*$') executions"
@@ -84,19 +100,23 @@ run_ci() {
 }
 
 campaign() {
-    local runs=$1 work
+    local runs=$1 work workers=${KESMARU_FUZZ_WORKERS:-1} started
     shift
     local readers=${*:-$READERS}
     work=$(mktemp -d /tmp/kesmaru-campaign.XXXXXX)
     for reader in $readers; do
-        mkdir -p "$work/$reader"
-        (cd "$work" && nice -n 10 $(runner_of "$reader") "$BUILD_DIR/tests/fuzz/${reader}_fuzz" $(options_of "$reader") -runs="$runs" -print_final_stats=1 \
-            "$work/$reader" "$CORPUS/$reader" 2>"$work/$reader.log") ||
-            { tail -40 "$work/$reader.log" >&2; echo "fuzz: $reader failed; crash input in $work" >&2; return 1; }
-        (cd "$work" && nice -n 10 $(runner_of "$reader") "$BUILD_DIR/tests/fuzz/${reader}_fuzz" $(options_of "$reader") -merge=1 "$CORPUS/$reader" "$work/$reader" \
+        mkdir -p "$work/$reader" "$work/$reader.logs"
+        started=$(date +%s)
+        # Each worker runs its share; a worker's report stops the whole run.
+        (cd "$work/$reader.logs" && nice -n 10 $(runner_of "$reader") "$BUILD_DIR/tests/fuzz/${reader}_fuzz" $(options_of "$reader") \
+            $(limit_of "$reader") -artifact_prefix="$work/" -runs=$(( (runs + workers - 1) / workers )) -jobs="$workers" -workers="$workers" -print_final_stats=1 \
+            "$work/$reader" "$CORPUS/$reader" >"$work/$reader.log" 2>&1) ||
+            { tail -40 "$work/$reader.logs"/fuzz-*.log >&2; echo "fuzz: $reader failed; crash input in $work" >&2; return 1; }
+        (cd "$work" && nice -n 10 $(runner_of "$reader") "$BUILD_DIR/tests/fuzz/${reader}_fuzz" $(options_of "$reader") $(merge_of "$reader") -merge=1 "$CORPUS/$reader" "$work/$reader" \
             2>"$work/$reader.merge.log")
-        echo "fuzz: $reader $(grep -o 'stat::number_of_executed_units: *[0-9]*' "$work/$reader.log" | grep -o '[0-9]*$') executions," \
-             "$(grep -o 'cov: [0-9]*' "$work/$reader.log" | tail -1), corpus $(ls "$CORPUS/$reader" | wc -l) files"
+        echo "fuzz: $reader $(executions_in "$work/$reader.logs"/fuzz-*.log) executions by $workers workers" \
+             "in $(( $(date +%s) - started )) s, $(edges_in "$work/$reader.logs"/fuzz-*.log) edges," \
+             "corpus $(ls "$CORPUS/$reader" | wc -l) files"
     done
     rm -rf "$work"
 }

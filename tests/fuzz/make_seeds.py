@@ -1,5 +1,7 @@
 """Seeds of the config.ini and global.dat fuzz targets: files the game writes
-itself, built here field by field (no such file ships with the game).
+itself, built here field by field (no such file ships with the game); and
+the stage world's inputs: every boss at every difficulty, the placement
+texts the witches read, and the records of the shipped stage files.
 
     /usr/bin/python3 tests/fuzz/make_seeds.py tests/fuzz/corpus
 """
@@ -36,6 +38,44 @@ def score_file():
     return data
 
 
+def world_input(difficulty, stage, clean_share, seed, passes, records):
+    head = bytes([difficulty, stage, clean_share]) + struct.pack("<I", seed) + bytes([passes])
+    return head + records
+
+
+def world_record(kind, x, y, text=b""):
+    return bytes([kind, x, y, len(text)]) + text
+
+
+def shipped_records(stage_file):
+    """The object records of a stage file: after the version, two texts, a byte, the map and the start."""
+    data = stage_file.read_bytes()
+    at = 1
+    for _ in range(2):
+        at += 1 + data[at]
+    return data[at + 1 + 900 + 2:]
+
+
+def world_seeds(corpus, data):
+    world = corpus / "stage_world"
+    world.mkdir(parents=True, exist_ok=True)
+    # Each boss's own stage index, so the garden's bushes come with the swordswoman.
+    home = {1: 0, 2: 1, 3: 2, 4: 4, 5: 3, 6: 5, 7: 6}
+    for kind, stage in home.items():
+        for difficulty in range(5):
+            records = world_record(kind, 24, 12) + world_record(0, 10, 20)
+            (world / f"seed-boss{kind}-d{difficulty}").write_bytes(
+                world_input(difficulty, stage, 100 + 30 * difficulty, 1000 + kind, 200, records))
+    # The last witch's finales (pair side -1 / 1, plain shots 2) and a circle count.
+    for name, text in (("lone", b"-3"), ("pair", b"13"), ("plain", b"2")):
+        (world / f"seed-finale-{name}").write_bytes(
+            world_input(3, 6, 200, 77, 200, world_record(7, 24, 12, text)))
+    (world / "seed-witch-circles").write_bytes(world_input(2, 2, 60, 5, 200, world_record(3, 24, 12, b"5")))
+    for stage_file in sorted(data.glob("stage/*.dat")) + sorted(data.glob("ver1_10/stage/*.dat")):
+        name = f"seed-{stage_file.parent.parent.name}-{stage_file.stem}"
+        (world / name).write_bytes(world_input(4, int(stage_file.stem) % 7, 128, 21, 200, shipped_records(stage_file)))
+
+
 def main():
     corpus = Path(sys.argv[1])
     config = corpus / "config_reader"
@@ -51,6 +91,7 @@ def main():
     (scores / "seed-global").write_bytes(full)
     (scores / "seed-global-short").write_bytes(full[:2500])
     (scores / "seed-global-long").write_bytes(full + b"\xff" * 40)
+    world_seeds(corpus, Path(__file__).resolve().parents[2] / "data")
 
 
 if __name__ == "__main__":

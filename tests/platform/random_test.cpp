@@ -44,6 +44,23 @@ TEST(Mt19937Test, ClassicSeedingFillsTheStateWith69069Powers) {
     EXPECT_EQ(generator.state()[1], 300933633u);  // 4357 * 69069
 }
 
+// A zero seed used to leave the state all zeros: every draw was 0, and a
+// boss that draws until it gets another corner than its own walked on forever.
+TEST(Mt19937Test, AZeroSeedStillDrawsEveryValue) {
+    Mt19937 zero, fallback;
+    zero.seedClassic(0);
+    fallback.seedClassic(4357);
+    EXPECT_EQ(zero.state()[1], 300933633u);  // as seed 4357
+    int ones = 0;
+    for (int i = 0; i < 64; ++i) {
+        const int value = zero.nextUpTo(1);
+        ones += value;
+        EXPECT_EQ(value, fallback.nextUpTo(1)) << "draw " << i;
+    }
+    EXPECT_GT(ones, 0) << "a zero seed still draws only zeros";
+    EXPECT_LT(ones, 64);
+}
+
 TEST(Mt19937Test, FirstOutputAfterClassicSeedComesFromTheTwistedState) {
     // Twist of word 0 by hand: y = upper(mt0) | lower(mt1); mt0 = mt397 ^ y>>1 ^ (odd ? A : 0).
     const std::uint32_t seed = 12345;
