@@ -21,10 +21,6 @@ namespace {
 // World frames a trial looks ahead, and how often the pilot chooses again.
 constexpr int kHorizon = 32;
 constexpr int kDecisionEvery = 4;
-// Sweeping on was unsafe this many decisions running: the dirt it wants lies
-// under something dangerous, so it is left alone for a while.
-constexpr int kUnsafeBeforeBan = 3;
-constexpr int kBanFrames = 120;
 // World frames between progress lines on stderr.
 constexpr int kProgressEvery = 600;
 // With this little dirt left the progress line lists the cells.
@@ -150,31 +146,22 @@ void CoursePilot::commit(const Plan& plan) {
 }
 
 bool CoursePilot::decide() {
-    const Plan sweeping{kZ, 0, Continuation::Sweep};
     Outcome outcome;
     ++stats_.trials;
-    if (!runTrial(sweeping, kHorizon, outcome)) return false;
+    if (!runTrial(kSweepingOn, kHorizon, outcome)) return false;
     if (!outcome.hit) {
         unsafeInARow_ = 0;
-        commit(sweeping);
+        commit(kSweepingOn);
         return true;
     }
     ++stats_.evasions;
     if (++unsafeInARow_ >= kUnsafeBeforeBan) route_.banTarget(player->m_age, kBanFrames);
-
-    // The first safe plan is taken: the plans come in order of preference, so
-    // the look-aheads stop as soon as one keeps Tomeri whole.
-    const bool barrierReady = player->m_gauge >= 1000;
-    Plan bestPlan = sweeping;
-    Outcome best = outcome;
-    const std::uint32_t wanted = sweepMask() & kDirections;
-    for (const Plan& plan : evasions(wanted)) {
-        if ((plan.first & kX) && !barrierReady) continue;
+    const auto trial = [this](const Plan& plan, Outcome& result) {
         ++stats_.trials;
-        if (!runTrial(plan, kHorizon, outcome)) return false;
-        if (better(outcome, best)) best = outcome, bestPlan = plan;
-        if (!best.hit) break;
-    }
+        return runTrial(plan, kHorizon, result);
+    };
+    Plan bestPlan;
+    if (!chooseEvasion(outcome, sweepMask() & kDirections, player->m_gauge >= 1000, trial, bestPlan)) return false;
     commit(bestPlan);
     return true;
 }

@@ -43,4 +43,18 @@ bool better(const Outcome& a, const Outcome& b) {
     return a.dirtLeft < b.dirtLeft;
 }
 
+bool chooseEvasion(const Outcome& sweepingOutcome, std::uint32_t wanted, bool barrierReady, const PlanTrial& trial,
+                   Plan& chosen) {
+    chosen = kSweepingOn;
+    Outcome best = sweepingOutcome;
+    Outcome outcome;
+    for (const Plan& plan : evasions(wanted)) {
+        if ((plan.first & kX) && !barrierReady) continue;
+        if (!trial(plan, outcome)) return false;
+        if (better(outcome, best)) best = outcome, chosen = plan;
+        if (!best.hit) break;
+    }
+    return true;
+}
+
 }  // namespace autopilot

@@ -15,10 +15,6 @@ namespace {
 constexpr int kLongestDemoWatch = 1200;
 // On the title after the demo: the presses that reach PRACTICE (START, EXTRA, PRACTICE).
 constexpr int kTitleFirstPress = 60;
-// Sweeping on was unsafe this many decisions running: its target is left alone a while.
-constexpr int kUnsafeBeforeBan = 3;
-constexpr int kBanFrames = 120;
-constexpr Plan kSweeping{kZ, 0, Continuation::Sweep};
 
 // Presses one pass, releases the next: every second pass is a fresh press.
 std::uint32_t tap(long long pass, std::uint32_t mask) { return pass % 2 == 0 ? mask : 0; }
@@ -31,7 +27,7 @@ HumanPilot::HumanPilot(std::uint32_t seed, int practiceStage, int difficulty, co
       limits_(limits),
       draw_(seed, limits.lapsePercent / 100.0),
       demoPasses_(draw_.below(kLongestDemoWatch)),
-      decided_(limits.delayFrames, kSweeping) {}
+      decided_(limits.delayFrames, kSweepingOn) {}
 
 std::uint32_t HumanPilot::nextMask(long long pass) {
     if (inTrial()) return trialMask([this] { return sweepMask(); });
@@ -102,7 +98,7 @@ std::uint32_t HumanPilot::playMask() {
     if (!playing_) {
         playing_ = true;
         route_.reset();
-        decided_.restart(age, kSweeping);
+        decided_.restart(age, kSweepingOn);
         nextDecisionAge_ = age;
         lastLives_ = game->lives;
     }
@@ -121,28 +117,24 @@ std::uint32_t HumanPilot::playMask() {
 bool HumanPilot::decide() {
     const int age = player->m_age;
     if (draw_.lapses()) {
-        decided_.decide(age, kSweeping);
+        decided_.decide(age, kSweepingOn);
         return true;
     }
     std::vector<TimedPlan> pending;
     for (const auto& entry : decided_.decided(age)) pending.push_back({entry.start, entry.value});
     Outcome outcome;
-    if (!runDelayedTrial(pending, kSweeping, limits_.delayFrames, limits_.horizonFrames, outcome)) return false;
+    if (!runDelayedTrial(pending, kSweepingOn, limits_.delayFrames, limits_.horizonFrames, outcome)) return false;
     if (!outcome.hit) {
         unsafeInARow_ = 0;
-        decided_.decide(age, kSweeping);
+        decided_.decide(age, kSweepingOn);
         return true;
     }
     if (++unsafeInARow_ >= kUnsafeBeforeBan) route_.banTarget(age, kBanFrames);
-    const bool barrierReady = player->m_gauge >= 1000;
-    Plan bestPlan = kSweeping;
-    Outcome best = outcome;
-    for (const Plan& plan : evasions(sweepMask() & kDirections)) {
-        if ((plan.first & kX) && !barrierReady) continue;
-        if (!runDelayedTrial(pending, plan, limits_.delayFrames, limits_.horizonFrames, outcome)) return false;
-        if (better(outcome, best)) best = outcome, bestPlan = plan;
-        if (!best.hit) break;
-    }
+    const auto trial = [&](const Plan& plan, Outcome& result) {
+        return runDelayedTrial(pending, plan, limits_.delayFrames, limits_.horizonFrames, result);
+    };
+    Plan bestPlan;
+    if (!chooseEvasion(outcome, sweepMask() & kDirections, player->m_gauge >= 1000, trial, bestPlan)) return false;
     decided_.decide(age, bestPlan);
     return true;
 }
