@@ -47,20 +47,13 @@ protected:
         for (int i = 0; i < passes; ++i) pass(i == passes - 1);
         ASSERT_EQ(state_.mode, int(GameMode::StagePlay));
     }
-    static void save(const char* name) {
-        const char* dir = std::getenv("KESMARU_LOOK_DIR");
-        if (!dir) return;
-        const std::string path = (std::filesystem::path(dir) / name).string();
-        EXPECT_TRUE(platform::saveScreenBmp(0, 0, 640, 480, platform::utf8ToSjis(path))) << path;
-    }
-    static std::uint32_t pixel(int x, int y) { return platform::screen().row(y)[x]; }
     static int luma(std::uint32_t p) { return int((p >> 16 & 255) * 3 + (p >> 8 & 255) * 6 + (p & 255)) / 10; }
     // Whether the 5 x 5 pixels around a point differ from the bare field.
     bool shows(double x, double y) const {
         int differing = 0;
         for (int iy = int(y) - 2; iy <= int(y) + 2; ++iy)
             for (int ix = int(x) - 2; ix <= int(x) + 2; ++ix)
-                differing += pixel(ix, iy) != ground_[std::size_t(iy) * 640 + std::size_t(ix)] ? 1 : 0;
+                differing += pixel(ix, iy) != groundAt(ix, iy) ? 1 : 0;
         return differing > 12;
     }
     // Every settled bullet well inside the field is drawn; returns how many were looked at.
@@ -83,7 +76,6 @@ protected:
     }
 
     CKurvela* boss_ = nullptr;
-    std::vector<std::uint32_t> ground_;
 };
 
 TEST_F(KurvelaLook, TheLaserStarIsDrawnAlongItsBeams) {
@@ -100,7 +92,7 @@ TEST_F(KurvelaLook, TheLaserStarIsDrawnAlongItsBeams) {
         if (std::hypot(mx - boss_->m_x, my - boss_->CentreY()) < 60) continue;  // under her
         ++beamsLooked;
         const std::uint32_t p = pixel(int(mx), int(my));
-        const std::uint32_t before = ground_[std::size_t(int(my)) * 640 + std::size_t(int(mx))];
+        const std::uint32_t before = groundAt(int(mx), int(my));
         EXPECT_GT(luma(p), luma(before) + 25) << "a beam does not stand out at " << mx << ", " << my;
     }
     EXPECT_GT(beamsLooked, 8);
