@@ -14,6 +14,7 @@
 #include "app/main_loop.h"
 #include "app/report.h"
 #include "frontend/frontend_game_folder.h"
+#include "play/small_stage_file.h"
 #include "frontend/playback_options.h"
 #include "platform/input.h"
 
@@ -23,17 +24,6 @@ using namespace frontend_test;
 namespace fs = std::filesystem;
 
 constexpr int kStaffRollFrames = 4481;  // frames of a roll survived to its end
-
-// A stage file: background, cells (900 codes), the player's start (pixels / 10).
-std::string stageFile(const std::string& background, const std::string& cells, int startX, int startY) {
-    std::string bytes = {2, 4, 't', 'e', 's', 't', char(background.size())};
-    bytes += background;
-    bytes += char(0);
-    bytes += cells;
-    bytes += char(startX);
-    bytes += char(startY);
-    return bytes;
-}
 
 enum class Course { Practice, WholeRun };
 
@@ -53,11 +43,11 @@ public:
             for (int stage = 0; stage < 7; ++stage) {
                 char name[32];
                 std::snprintf(name, sizeof name, "stage/%02d.dat", stage);
-                writeFile(name, stageFile("stage1.png", std::string(900, char(2)), 24, 30));
+                writeFile(name, playtest::smallStageFile("stage1.png", std::string(900, char(2)), 24, 30));
             }
         std::string cells(450, char(2));
         cells += std::string(450, char(0));
-        writeFile("stage/07.dat", stageFile("stage8.png", cells, c.startX, 44));
+        writeFile("stage/07.dat", playtest::smallStageFile("stage8.png", cells, c.startX, 44));
         writeFile("stage/text.txt", "");
         writeFile("stage/ending.txt", "");
         Config settings = DefaultConfig();

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "frontend/frontend_game_folder.h"
+#include "play/small_stage_file.h"
 #include "persist/replay.h"
 #include "persist/score_file.h"
 
@@ -20,17 +21,6 @@ using namespace frontend_test;
 namespace fs = std::filesystem;
 
 constexpr int kTitle = 10, kReplaySavePrompt = 17;
-
-// A stage file: background, cells (900 codes), the player's start (pixels / 10).
-std::string stageFile(const std::string& background, const std::string& cells, int startX, int startY) {
-    std::string bytes = {2, 4, 't', 'e', 's', 't', char(background.size())};
-    bytes += background;
-    bytes += char(0);
-    bytes += cells;
-    bytes += char(startX);
-    bytes += char(startY);
-    return bytes;
-}
 
 // Bright text pixels (every channel at least 128) in a band of rows of a
 // 640 x 480 24-bit screenshot, left of the frame-rate corner.
@@ -95,9 +85,9 @@ public:
         for (int stage = 0; stage < 7; ++stage) {
             char name[32];
             std::snprintf(name, sizeof name, "stage/%02d.dat", stage);
-            writeFile(name, stageFile("stage1.png", std::string(900, char(2)), 24, 30));
+            writeFile(name, playtest::smallStageFile("stage1.png", std::string(900, char(2)), 24, 30));
         }
-        writeFile("stage/07.dat", stageFile("stage8.png", std::string(900, char(0)), 2, 44));
+        writeFile("stage/07.dat", playtest::smallStageFile("stage8.png", std::string(900, char(0)), 2, 44));
         writeFile("stage/text.txt", "");
         writeFile("stage/ending.txt", "");
         rememberName(*this, 1);  // Normal
@@ -182,7 +172,7 @@ public:
         writeFile("img/staff2.csv", "\xff\xfe,,,\n\"*");
         std::string cells(450, char(2));
         cells += std::string(450, char(0));  // half clean: a cleaning rate of 50 % or so
-        writeFile("stage/07.dat", stageFile("stage8.png", cells, 24, 44));
+        writeFile("stage/07.dat", playtest::smallStageFile("stage8.png", cells, 24, 44));
         writeFile("stage/text.txt", "");
         rememberName(*this, 1);
         writeProgress({7, 7, 7, 7, 1, 1});
