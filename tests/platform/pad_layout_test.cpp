@@ -72,15 +72,8 @@ public:
                 {{0, false, layout_.shown[0]}, {1, false, layout_.shown[1]}, {2, false, layout_.shown[2]}});
             check(wrong.empty(), wrong);
         }, nullptr, 2);
-        // On its own line a button already assigned there changes nothing, so
-        // each can be held where it shows what it gives the game.
-        tapKey(SDL_SCANCODE_DOWN, "to the effects volume");
-        tapKey(SDL_SCANCODE_DOWN, "to the decide button line");
-        expectButtonBits(device_, layout.decide, BtnDecide, "the decide button");
-        tapKey(SDL_SCANCODE_DOWN, "to the bomb button line");
-        expectButtonBits(device_, layout.bomb, BtnBomb, "the bomb button");
-        tapKey(SDL_SCANCODE_DOWN, "to the pause button line");
-        expectButtonBits(device_, layout.pause, BtnPause, "the pause button");
+        holdOnTheButtonLines(device_, {layout.decide, layout.bomb, layout.pause, "the decide button", "the bomb button",
+                                       "the pause button"});
         add("config.ini's numbers are kept", [this] {
             check(config.padButtons == layout_.padButtons, "a button was assigned elsewhere");
         }, nullptr, 1);

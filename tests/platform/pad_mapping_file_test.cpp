@@ -68,13 +68,8 @@ public:
                 {{0, false, mapping_.shown[0]}, {1, false, mapping_.shown[1]}, {2, false, mapping_.shown[2]}});
             check(wrong.empty(), wrong);
         }, nullptr, 2);
-        tapKey(SDL_SCANCODE_DOWN, "to the effects volume");
-        tapKey(SDL_SCANCODE_DOWN, "to the decide button line");
-        expectButtonBits(device_, mapping.south, BtnDecide, "the south button");
-        tapKey(SDL_SCANCODE_DOWN, "to the bomb button line");
-        expectButtonBits(device_, mapping.east, BtnBomb, "the east button");
-        tapKey(SDL_SCANCODE_DOWN, "to the pause button line");
-        expectButtonBits(device_, mapping.start, BtnPause, "Start");
+        holdOnTheButtonLines(device_, {mapping.south, mapping.east, mapping.start, "the south button", "the east button",
+                                       "Start"});
         add("unplug at the end", [this] { device_.unplug(); }, nullptr, 4);
     }
 

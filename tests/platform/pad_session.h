@@ -198,6 +198,22 @@ protected:
             pad.button(button, false);
         }, nullptr, 3);
     }
+    // From the first options line down the three button lines, holding on each
+    // the pad button that config.ini gives it there (on its own line a button
+    // already assigned there changes nothing, so each shows what it gives the game).
+    struct ButtonLineHolds {
+        int decide, bomb, pause;                  // the pad buttons to hold
+        std::string decideName, bombName, pauseName;  // what they are, for the messages
+    };
+    void holdOnTheButtonLines(VirtualPad& pad, const ButtonLineHolds& holds) {
+        tapKey(SDL_SCANCODE_DOWN, "to the effects volume");
+        tapKey(SDL_SCANCODE_DOWN, "to the decide button line");
+        expectButtonBits(pad, holds.decide, BtnDecide, holds.decideName);
+        tapKey(SDL_SCANCODE_DOWN, "to the bomb button line");
+        expectButtonBits(pad, holds.bomb, BtnBomb, holds.bombName);
+        tapKey(SDL_SCANCODE_DOWN, "to the pause button line");
+        expectButtonBits(pad, holds.pause, BtnPause, holds.pauseName);
+    }
     // From the opening to the options screen with the keyboard.
     void openTheOptions() {
         add("start-up", nullptr, nullptr, 2);
