@@ -115,12 +115,7 @@ TEST(VideoExport, ATitleDemoBecomesALosslessVideoOfEveryPassWithItsOwnSound) {
 
     const auto video = testsupport::decodeVideo(out, {wanted[0], wanted[1], wanted[2]});
     ASSERT_EQ(video.error, "");
-    EXPECT_EQ(video.videoCodec, "ffv1");
-    EXPECT_EQ(video.audioCodec, "flac");
-    EXPECT_EQ(video.width, 640);
-    EXPECT_EQ(video.height, 480);
-    EXPECT_EQ(video.pictures, passes);
-    EXPECT_NEAR(video.seconds, passes / 60.0, 1 / 60.0);
+    EXPECT_EQ(testsupport::videoShapeMismatches(video, "ffv1", "flac", passes), "");
     for (std::size_t k = 0; k < 3; ++k) {
         const frontend_test::Screenshot shot(folder.path() / ("shot" + std::to_string(wanted[k]) + ".bmp"));
         EXPECT_EQ(differingPixels(video.keptPictures[k], shot), 0u) << "picture " << wanted[k];

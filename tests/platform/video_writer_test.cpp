@@ -75,12 +75,7 @@ TEST(VideoWriter, ALosslessVideoHoldsEveryPictureAndSampleExactly) {
 
     const auto video = testsupport::decodeVideo(path, {0, 17, kPictures - 1});
     ASSERT_EQ(video.error, "");
-    EXPECT_EQ(video.videoCodec, "ffv1");
-    EXPECT_EQ(video.audioCodec, "flac");
-    EXPECT_EQ(video.width, 640);
-    EXPECT_EQ(video.height, 480);
-    EXPECT_EQ(video.pictures, kPictures);
-    EXPECT_NEAR(video.seconds, kPictures / 60.0, 1 / 60.0);
+    EXPECT_EQ(testsupport::videoShapeMismatches(video, "ffv1", "flac", kPictures), "");
     EXPECT_EQ(video.audioRate, 44100);
     EXPECT_EQ(video.audioChannels, 2);
     EXPECT_TRUE(video.audio == written) << "the sound differs from what was written (" << video.audio.size()
@@ -147,12 +142,7 @@ TEST(VideoWriter, EachExtensionPicksItsContainerAndCodecs) {
         ASSERT_TRUE(writeVideo(folder / c.name, kPictures, nullptr, error)) << c.name << ": " << error;
         const auto video = testsupport::decodeVideo(folder / c.name);
         ASSERT_EQ(video.error, "") << c.name;
-        EXPECT_EQ(video.videoCodec, c.videoCodec) << c.name;
-        EXPECT_EQ(video.audioCodec, c.audioCodec) << c.name;
-        EXPECT_EQ(video.width, 640) << c.name;
-        EXPECT_EQ(video.height, 480) << c.name;
-        EXPECT_EQ(video.pictures, kPictures) << c.name;
-        EXPECT_NEAR(video.seconds, kPictures / 60.0, 1 / 60.0) << c.name;
+        EXPECT_EQ(testsupport::videoShapeMismatches(video, c.videoCodec, c.audioCodec, kPictures), "") << c.name;
         EXPECT_EQ(video.audioRate, c.audioRate) << c.name;
         EXPECT_TRUE(hasSound(video.audio)) << c.name;
         // The whole sound is there: half a second at the codec's rate, give or take a codec frame.

@@ -155,4 +155,19 @@ std::uint64_t soundHash(const std::vector<std::int16_t>& samples) {
     return hash;
 }
 
+std::string videoShapeMismatches(const DecodedVideo& video, const std::string& videoCodec,
+                                 const std::string& audioCodec, long long pictures) {
+    std::string faults;
+    const auto differs = [&faults](const std::string& what, const std::string& got, const std::string& wanted) {
+        if (got != wanted) faults += what + " is " + got + ", not " + wanted + "\n";
+    };
+    differs("the picture codec", video.videoCodec, videoCodec);
+    differs("the sound codec", video.audioCodec, audioCodec);
+    differs("the size", std::to_string(video.width) + " x " + std::to_string(video.height), "640 x 480");
+    differs("the picture count", std::to_string(video.pictures), std::to_string(pictures));
+    if (std::abs(video.seconds - double(pictures) / 60.0) > 1.0 / 60.0)
+        faults += "the duration is " + std::to_string(video.seconds) + " s, not " + std::to_string(pictures / 60.0) + "\n";
+    return faults;
+}
+
 }  // namespace testsupport

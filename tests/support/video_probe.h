@@ -24,6 +24,12 @@ struct DecodedVideo {
 
 DecodedVideo decodeVideo(const std::filesystem::path& file, const std::vector<long long>& keep = {});
 
+// What differs from a 640 x 480 video of `pictures` pictures at 60 a second
+// with these codecs (its duration within a picture), as one line a fault;
+// empty when nothing does.
+std::string videoShapeMismatches(const DecodedVideo& video, const std::string& videoCodec,
+                                 const std::string& audioCodec, long long pictures);
+
 // FNV-1a over 16-bit samples as little-endian words, as the export's report hashes its mix.
 std::uint64_t soundHash(const std::vector<std::int16_t>& samples);
 
