@@ -59,15 +59,22 @@ void drawLines() {
         platform::drawString(50, lineY(kLineCount), tr("設定を保存できませんでした"), frontend::kWhite, frontend::kDefaultFont);
 }
 
-// Decide, Left or Right on the language line: the other language, at once,
-// remembered in settings.ini; a failed write is told on the screen.
-void switchLanguage(std::uint32_t pressed) {
-    if (screen.cursor != LanguageLine || !(pressed & (BtnDecide | BtnLeft | BtnRight))) return;
-    setGameLanguage(gameLanguage() == Language::Japanese ? Language::English : Language::Japanese);
-    settings.language = languageCode(gameLanguage());
+// Decide, Left or Right on a settings line: `change` takes effect at once and
+// is remembered in settings.ini; a failed write is told on the screen.
+template <class Change>
+void changeSettingOn(int line, std::uint32_t pressed, Change change) {
+    if (screen.cursor != line || !(pressed & (BtnDecide | BtnLeft | BtnRight))) return;
+    change();
     screen.saveFailureFrames = SaveSettings() ? 0 : kSaveFailureFrames;
     requestSound(SeDecide);
 }
+
+void switchLanguage() {
+    setGameLanguage(gameLanguage() == Language::Japanese ? Language::English : Language::Japanese);
+    settings.language = languageCode(gameLanguage());
+}
+
+void toggleHitMarker() { settings.hitAreaMarker = !settings.hitAreaMarker; }
 
 bool wantsToLeave(std::uint32_t pressed) {
     if (screen.cursor == ExitLine) return (pressed & (BtnDecide | BtnBomb)) != 0;
@@ -99,15 +106,6 @@ void adjustVolumes(std::uint32_t held) {
     }
 }
 
-// Decide, Left or Right on its line turns the marker on or off, at once,
-// remembered in settings.ini; a failed write is told on the screen.
-void toggleHitMarker(std::uint32_t pressed) {
-    if (screen.cursor != HitMarkLine || !(pressed & (BtnDecide | BtnLeft | BtnRight))) return;
-    settings.hitAreaMarker = !settings.hitAreaMarker;
-    screen.saveFailureFrames = SaveSettings() ? 0 : kSaveFailureFrames;
-    requestSound(SeDecide);
-}
-
 void assignPressedPadButton() {
     const int line = screen.cursor - DecideButton;
     if (line < 0 || line > 2) return;
@@ -129,8 +127,8 @@ bool OptionsHandler() {
     if (MenuCursorUpDown(screen.cursor, pressed, kLineCount, 0)) requestSound(SeCursor);
     adjustVolumes(input->held());
     assignPressedPadButton();
-    switchLanguage(pressed);
-    toggleHitMarker(pressed);
+    changeSettingOn(LanguageLine, pressed, switchLanguage);
+    changeSettingOn(HitMarkLine, pressed, toggleHitMarker);
     if (screen.saveFailureFrames > 0) --screen.saveFailureFrames;
     ++game->modeFrame;
     return false;
