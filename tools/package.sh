@@ -134,11 +134,12 @@ check() {
     step "building the packages (nocheck, $JOBS jobs)"
     build_packages nocheck
     step "lintian"
-    # Not as root, which lintian advises against.
+    # Not as root, which lintian advises against; from the scratch folder, since
+    # the checkout may lie in a folder only root can enter (a mktemp -d one).
     if [ "$(id -u)" -eq 0 ]; then
         mkdir -p "$SCRATCH/lintian-home" && chown nobody:nogroup "$SCRATCH/lintian-home"
-        setpriv --reuid=nobody --regid=nogroup --clear-groups env HOME="$SCRATCH/lintian-home" \
-            lintian -I --fail-on error,warning "$SCRATCH"/kesmaru_*.changes
+        (cd "$SCRATCH" && setpriv --reuid=nobody --regid=nogroup --clear-groups env HOME="$SCRATCH/lintian-home" \
+            lintian -I --fail-on error,warning "$SCRATCH"/kesmaru_*.changes)
     else
         lintian -I --fail-on error,warning "$SCRATCH"/kesmaru_*.changes
     fi
