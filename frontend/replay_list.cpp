@@ -50,7 +50,7 @@ void drawMessage() {
 
 // In a web page the chosen replay can be saved to the player's disk with D;
 // on Linux the file is on the disk already, so the list neither says nor does it.
-constexpr int kDownloadHintX = 330;
+constexpr int kDownloadHintX = 344;  // clear of the longest sort order, before the page number
 bool downloadKeyWasDown = false;
 
 bool downloadKeyPressed() {

@@ -94,6 +94,15 @@ def pad_axis(browser, number, value, hold_s=0.15):
     time.sleep(0.3)
 
 
+# The left part of the line under the list where its messages stand (clear of the sprites).
+MESSAGE_ROWS_JS = """(() => {
+  const d = document.getElementById('canvas').getContext('2d').getImageData(0, 428, 260, 16).data;
+  let s = '';
+  for (let i = 0; i < d.length; i += 4) s += String.fromCharCode(d[i], d[i + 1], d[i + 2]);
+  return btoa(s);
+})()"""
+
+
 def check_replay_download(checks, base):
     """A replay in the page's storage, the list opened by keys, D: the same bytes land as a download."""
     browser = Browser()
@@ -127,6 +136,24 @@ def check_replay_download(checks, base):
                          f"page ready {opened}, stored {bool(stored)}, list {bool(in_list)}, "
                          f"downloads {sorted(p.name for p in Path(downloads).iterdir())}, {len(got)} bytes "
                          f"against {len(kept)} stored")
+
+            # A browser that will not take the file: the game says so under the
+            # list and stays there; nothing lands.
+            landed.unlink(missing_ok=True)
+            browser.evaluate("URL.createObjectURL = () => { throw new Error('downloads are off'); }")
+            quiet = []
+            for _ in range(2):  # the line stands still before: a change is the message
+                time.sleep(0.3)
+                quiet.append(browser.evaluate(MESSAGE_ROWS_JS))
+            key(browser, "d", "KeyD", 68)
+            time.sleep(0.3)
+            told = browser.evaluate(MESSAGE_ROWS_JS) != quiet[0]
+            status = browser.evaluate("document.getElementById('status').textContent")
+            checks.check("a refused download: the list tells the player and stays, nothing lands",
+                         quiet[0] == quiet[1] and told and "could not be downloaded" in status and
+                         not landed.exists() and game_state(browser).get("mode") == REPLAY_LIST,
+                         f"line steady before {quiet[0] == quiet[1]}, message drawn {told}, status {status!r}, "
+                         f"landed {landed.exists()}")
         finally:
             browser.close()
 
