@@ -15,6 +15,7 @@
 #include "platform/draw.h"
 #include "platform/font.h"
 #include "platform/input.h"
+#include "platform/page.h"
 #include "platform/system.h"
 #include "platform/text.h"
 #include "platform/timer.h"
@@ -193,6 +194,19 @@ int playbackStatus(Playback& playback, bool passesWritten) {
 
 }  // namespace
 
+namespace {
+
+// A web page may ask how the game stands between two passes (its checks do).
+const LoopState* pageLoop = nullptr;
+
+std::string pageStateReport() {
+    RunReport run;
+    run.passes = pageLoop ? pageLoop->pass : 0;
+    return FormatReport(run);
+}
+
+}  // namespace
+
 int RunGame(const CommandLine& given) {
     CommandLine options = given;
     Playback playback;
@@ -205,6 +219,8 @@ int RunGame(const CommandLine& given) {
     if (const int refused = beginPlayback(playback); refused >= 0) return refused;
     ReplayVerifier& verifier = playback.verifier;
     LoopState loop;
+    pageLoop = &loop;
+    platform::letPageReadState(pageStateReport);
     bool ended = false, passesWritten = true;
     while (!ended && !platform::pumpMessages()) {
         if (options.frames >= 0 && loop.pass >= options.frames) break;
@@ -218,6 +234,8 @@ int RunGame(const CommandLine& given) {
             break;
         }
     }
+    platform::letPageReadState(nullptr);
+    pageLoop = nullptr;
     if (!ended) {
         StopMusic();
         game->shutdown();

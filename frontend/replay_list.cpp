@@ -16,6 +16,8 @@
 #include "persist/replay.h"
 #include "platform/file.h"
 #include "platform/font.h"
+#include "platform/input.h"
+#include "platform/page.h"
 #include "platform/system.h"
 
 namespace {
@@ -44,6 +46,40 @@ void drawMessage() {
     if (messageFramesLeft <= 0) return;
     --messageFramesLeft;
     DrawTextCentered(428, frontend::kYellow, false, "%s", message.c_str());
+}
+
+// In a web page the chosen replay can be saved to the player's disk with D;
+// on Linux the file is on the disk already, so the list neither says nor does it.
+constexpr int kDownloadHintX = 344;  // clear of the longest sort order, before the page number
+bool downloadKeyWasDown = false;
+
+bool downloadKeyPressed() {
+    const bool down = platform::keyDown(platform::key::D);
+    const bool pressed = down && !downloadKeyWasDown;
+    downloadKeyWasDown = down;
+    return pressed;
+}
+
+bool chosenReplayCanBeOffered() {
+    return platform::canOfferDownloads() && list.lines > 0 && list.page[list.cursor].valid;
+}
+
+// The download keeps the file's own name (a path given on the command line
+// or by a drop loses its folders).
+std::string downloadName(const std::string& fileName) {
+    const std::size_t slash = fileName.find_last_of("/\\");
+    return slash == std::string::npos ? fileName : fileName.substr(slash + 1);
+}
+
+void offerChosenReplay() {
+    const std::string& fileName = list.page[list.cursor].fileName;
+    const auto bytes = platform::readFile(ReplayPath(fileName), kReplayFileLimit);
+    if (bytes && platform::offerDownload(downloadName(fileName), *bytes)) {
+        requestSound(SeDecide);
+        return;
+    }
+    requestSound(SeCancel);
+    frontend::ShowReplayListMessage(tr("リプレイファイルをダウンロードできませんでした"));
 }
 
 void clearPage() {
@@ -133,6 +169,8 @@ void drawPage() {
                       frontend::sortOrderLabel(sortOrder).c_str());
         platform::drawString(20, 20, sortText, frontend::kWhite, frontend::kDefaultFont);
     }
+    if (chosenReplayCanBeOffered())
+        platform::drawString(kDownloadHintX, 20, tr("Dでダウンロード"), frontend::kWhite, frontend::kDefaultFont);
     for (int i = 0; i < list.lines; ++i)
         platform::drawString(30, frontend::slideInY(75 + 18 * i, game->modeFrame), list.page[i].line,
                              frontend::lineColour(i == list.cursor), frontend::kDefaultFont);
@@ -154,6 +192,7 @@ void chooseEntry() {
 
 void readButtons() {
     const std::uint32_t pressed = input->pressed();
+    if (downloadKeyPressed() && chosenReplayCanBeOffered()) offerChosenReplay();
     if (pressed & BtnDecide) {
         chooseEntry();
         return;

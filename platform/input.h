@@ -9,7 +9,7 @@ namespace platform {
 
 // Keys by their classic scan codes (the game's settings and tests use these numbers).
 namespace key {
-constexpr int Esc = 1, Return = 28, LeftAlt = 56, F1 = 59, RightAlt = 184, Z = 44, X = 45, C = 46;
+constexpr int Esc = 1, Return = 28, LeftAlt = 56, F1 = 59, RightAlt = 184, Z = 44, X = 45, C = 46, D = 32;
 }
 
 // Keyboard-as-pad bits: arrows/numeric pad (down 0x01, left 0x02, right 0x04,

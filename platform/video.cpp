@@ -26,8 +26,10 @@ struct VideoState {
 VideoState video;
 
 Uint32 windowFlags(bool windowed) {
-    // A page's canvas keeps its 640 x 480 pixels; the page's style scales it.
-    if (internal::inBrowser()) return windowed ? 0u : Uint32(SDL_WINDOW_FULLSCREEN_DESKTOP);
+    // A page's canvas keeps its 640 x 480 pixels; the page's style scales it,
+    // and the page alone goes full screen (a browser allows it only in answer
+    // to a key or a click, which the page hears first).
+    if (internal::inBrowser()) return 0u;
     return SDL_WINDOW_RESIZABLE | (windowed ? 0u : Uint32(SDL_WINDOW_FULLSCREEN_DESKTOP));
 }
 
@@ -148,7 +150,7 @@ bool isHeadless() { return video.options.headless; }
 
 void setWindowed(bool windowed) {
     video.options.windowed = windowed;
-    if (!video.window) return;
+    if (!video.window || internal::inBrowser()) return;
     SDL_SetWindowFullscreen(video.window, windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     if (windowed) SDL_SetWindowSize(video.window, kScreenWidth, kScreenHeight);
 }

@@ -168,16 +168,67 @@ function listReplays() {
   if (!names.length) list.replaceChildren(new Option('(no replays yet)', ''));
 }
 
+// Hands bytes to the browser as a download of this name: the one way out of
+// the page for the player's files (the game's replay list calls it through
+// Module.offerDownload, the page's list below as well). True when handed over.
+function offerDownload(name, bytes) {
+  try {
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+    link.download = name;
+    link.click();
+    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+    setStatus(`${name} is handed to the browser's downloads.`);
+    return true;
+  } catch (error) {
+    setStatus(`${name} could not be downloaded: ${error.message || error}`);
+    return false;
+  }
+}
+
 function downloadReplay() {
   const name = document.getElementById('replay-list').value;
-  if (!name) return;
-  const bytes = Module.FS.readFile(`${STORAGE}/kesmaru/replay/${name}`);
-  const link = document.createElement('a');
-  link.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
-  link.download = name;
-  link.click();
-  setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+  if (name) offerDownload(name, Module.FS.readFile(`${STORAGE}/kesmaru/replay/${name}`));
   document.getElementById('canvas').focus();
+}
+
+// --- Full screen and the picture's size ----------------------------------------
+// The picture fills the room it has keeping its 4:3 aspect; where a whole
+// multiple of 640 x 480 comes close to that (within kCrispShare of the full
+// size) it takes that, with every pixel a sharp square; otherwise it fills
+// the room and is smoothed, so no pixel comes out wider than its neighbour.
+const kCrispShare = 0.85;
+
+function fitPicture() {
+  const stage = document.getElementById('stage');
+  const canvas = document.getElementById('canvas');
+  const room = stage.getBoundingClientRect();
+  const fill = Math.min(room.width / 640, room.height / 480);
+  const whole = Math.floor(fill);
+  const crisp = whole >= 1 && whole / fill >= kCrispShare;
+  const scale = crisp ? whole : fill;
+  canvas.style.width = `${Math.floor(640 * scale)}px`;
+  canvas.style.height = `${Math.floor(480 * scale)}px`;
+  canvas.style.imageRendering = crisp ? 'pixelated' : 'auto';
+}
+
+// The stage (the picture on black) goes full screen, not the canvas: the
+// stage's box is the screen and the picture keeps its aspect in the middle.
+function toggleFullScreen() {
+  const stage = document.getElementById('stage');
+  if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
+  else if (stage.requestFullscreen) stage.requestFullscreen().catch((error) => setStatus(`No full screen: ${error.message || error}`));
+  document.getElementById('canvas').focus();
+}
+
+// Alt+Return is the page's: heard before the game's keys (the key is the
+// gesture the browser asks for), and kept from the game, whose own Alt+Return
+// would only note a window mode the page does not use.
+function catchFullScreenKey(event) {
+  if (!event.altKey || event.key !== 'Enter') return;
+  event.preventDefault();
+  event.stopImmediatePropagation();
+  if (!event.repeat) toggleFullScreen();
 }
 
 function wireButtons() {
@@ -193,11 +244,11 @@ function wireButtons() {
     picker.value = '';
     document.getElementById('canvas').focus();
   });
-  document.getElementById('fullscreen').addEventListener('click', () => {
-    const canvas = document.getElementById('canvas');
-    if (canvas.requestFullscreen) canvas.requestFullscreen();
-    canvas.focus();
-  });
+  document.getElementById('fullscreen').addEventListener('click', toggleFullScreen);
+  window.addEventListener('keydown', catchFullScreenKey, true);
+  window.addEventListener('resize', fitPicture);
+  document.addEventListener('fullscreenchange', fitPicture);
+  fitPicture();
 }
 
 function startGame() {
@@ -216,6 +267,7 @@ var Module = {
   print: (text) => { printed.push(text); console.log(text); },
   printErr: (text) => { complained.push(text); console.warn(text); },
   storePlayerFiles,
+  offerDownload,
   onExit: (code) => {
     window.kesmaruExit = code;
     if (verifyName === null && shotPasses === null) setStatus('The game has ended: reload the page to play again.');

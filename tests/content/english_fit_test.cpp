@@ -106,6 +106,7 @@ TEST_F(EnglishFit, ProgramTextsFitTheirPlaces) {
         {"処理落ち再現モード", nullptr, 640 - 400},
         {"通常モード", nullptr, 640 - 400},
         {"ボム/キャンセルボタン", nullptr, 250 - 50},  // the button number stands at x 250
+        {"Dでダウンロード", nullptr, 490 - 344 - 10},  // between the sort order and the page number
     };
     for (const auto& text : placed) {
         const auto found = english.messages.find(text.original);

@@ -16,6 +16,8 @@ Serves the site on 127.0.0.1 and opens the page in Chromium:
   took is printed; it presents 60 passes a second; keys start a game that
   plays; a replay opened from the disk joins the replay list; the player's
   files reach IndexedDB; refused storage gets one message and the game plays on.
+- the page's features (tools/web/page_checks.py): a replay downloaded from the
+  in-game replay list, a standard pad, full screen, sound after the first gesture.
 Prints one line per check and 'N passed, N failed'; exits 1 when any failed.
 """
 import argparse
@@ -36,6 +38,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from devtools_pipe import Browser  # noqa: E402
+from page_checks import check_page_features  # noqa: E402
 
 ROOT = Path(__file__).resolve().parents[2]
 CHROMIUM_FLAGS = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
@@ -272,6 +275,7 @@ def main():
                          f"{differing} bytes differ")
             check_play(checks, base, native, scratch)
             check_storage_refused(checks, base)
+            check_page_features(checks, base)
         finally:
             server.shutdown()
             shutil.rmtree(served, ignore_errors=True)
