@@ -5,7 +5,8 @@
 // saved file. The hashes come from the fully drawn run of the renderer before
 // its loops were tuned, re-taken when the content changed (the maker's notice,
 // the side panel's captions, the witch on the first stage, the art pass that gave
-// the bullets white-hot cores over darker grounds); the pictures must
+// the bullets white-hot cores over darker grounds, the first stage's fuzzballs
+// and circles set by difficulty); the pictures must
 // stay the same however the run is drawn. A deliberate change (new content in
 // data/, a new screen layout) prints the new hash to put here.
 #include <gtest/gtest.h>
@@ -57,8 +58,8 @@ InputScript lunaticRun() {
 
 const std::vector<Shot> kShots = {
     {100, "title", 0xc28497a177585a0full},
-    {700, "stage_play", 0x82ebf3ca8086effaull},
-    {760, "pause_menu", 0x902774b127eca321ull},
+    {700, "stage_play", 0x2806fb540cc47f08ull},
+    {760, "pause_menu", 0x81d6888582aabb3aull},
 };
 
 // Runs the scripted game once with every screenshot and returns the files.

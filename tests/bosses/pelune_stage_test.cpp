@@ -57,7 +57,7 @@ TEST_F(PeluneStage, HerOpeningTalkShowsHerAndHerDollsOnlyFromItsEleventhLine) {
         CPelune* boss = pelune();
         ASSERT_NE(boss, nullptr);
         EXPECT_EQ(StageBossKind, StagePelune);
-        EXPECT_EQ(boss->m_dollCount, extra ? 5 : 4);
+        EXPECT_EQ(boss->m_dollCount, extra ? 8 : 7);
         int hiddenMessages = 0, shownMessages = 0;
         bool ended = false;
         while (!ended) {
@@ -202,7 +202,7 @@ TEST_P(PeluneFight, FromTheStageStartWithASweepingRoute) {
     EXPECT_EQ(first.hash, second.hash) << "the same fight twice";
     EXPECT_EQ(first.patterns, second.patterns);
 
-    constexpr std::array<int, 5> kDolls = {2, 4, 5, 7, 5};  // her stage's "4" and the difficulty's share
+    constexpr std::array<int, 5> kDolls = {5, 7, 8, 10, 8};  // her stage's "7" and the difficulty's share
     EXPECT_EQ(first.dollCount, kDolls[std::size_t(difficulty)]);
     EXPECT_GT(first.mostBullets, 10) << "bullets fly";
     EXPECT_TRUE(first.sightDollOut) << "the sight doll idles behind the window all along";

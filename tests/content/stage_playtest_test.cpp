@@ -69,8 +69,10 @@ TEST_P(ShippedStage, PlaysAtEveryDifficultyAndTheBroomCleansIt) {
     EXPECT_GT(swept.cleaned, idle.cleaned) << "sweeping left " << name << " no cleaner than standing still";
     if (GetParam() == 0) {
         // Five lives on Easy. Since the witch came, her aimed star fans catch this route (it never
-        // dodges) a third time; a player who steps aside loses far fewer.
-        EXPECT_GE(swept.lives, 2) << "the first stage should cost at most three lives in its first forty seconds on Easy";
+        // dodges) a third time, and since her circles rise with the difficulty (three on Easy) a
+        // fourth; a player who steps aside loses far fewer (the difficulty report's pilot, a tenth
+        // of a life over the whole stage).
+        EXPECT_GE(swept.lives, 1) << "the first stage should cost at most four lives in its first forty seconds on Easy";
     }
 }
 
