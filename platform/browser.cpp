@@ -1,6 +1,8 @@
 // The browser side of the platform layer: yielding to the page between
-// passes and telling the page when the player's files must be stored.
+// passes, telling the page when the player's files must be stored and which
+// screen the game is on.
 #include "platform/browser.h"
+#include "platform/system.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -49,3 +51,13 @@ const char* browserProgramFolder() { return ""; }
 #endif
 
 }  // namespace platform::internal
+
+namespace platform {
+
+void showPassToPage([[maybe_unused]] int mode, [[maybe_unused]] long long pass) {
+#ifdef __EMSCRIPTEN__
+    EM_ASM({ Module.kesmaruMode = $0; Module.kesmaruPasses = $1; }, mode, double(pass));
+#endif
+}
+
+}  // namespace platform
