@@ -11,7 +11,8 @@ Prints each figure beside its target:
 - the pacing: pictures presented and passes run per second in stage play over
   --seconds, on the page's own clock (target: 60);
 - the busiest play frame (1024 bullets, 8 fuzzballs) drawn and undrawn in the
-  browser (target: drawn at most 4 ms);
+  browser, the median and the mean of passes timed one by one (target: drawn
+  at most 4 ms, by the median);
 - the download size of the page's folder (reported; no target).
 Build first with tools/setup.sh web (the benchmark's page is built with the game's).
 """
@@ -105,9 +106,11 @@ def main():
     print(f"pacing in stage play over {args.seconds:g} s: {presents:.2f} pictures presented a second, "
           f"{passes:.2f} passes  (target {PACING_TARGET}: {verdict(abs(presents - PACING_TARGET) <= 1)}"
           f"{'' if last_screen == MODE_STAGE_PLAY else f'; ended on screen {last_screen}'})")
-    print(f"play frame, {figures['bullets']} bullets + 8 enemies, drawn: {drawn:.2f} ms  "
-          f"(target <= {FRAME_TARGET_MS} ms: {verdict(drawn <= FRAME_TARGET_MS)})")
-    print(f"the same frame undrawn: {figures['undrawnMs']:.3f} ms  (no target)")
+    print(f"play frame, {figures['bullets']} bullets + 8 enemies, drawn: {drawn:.2f} ms median, "
+          f"{figures['drawnMeanMs']:.2f} ms mean  (target <= {FRAME_TARGET_MS} ms: {verdict(drawn <= FRAME_TARGET_MS)})")
+    # The page's clock ticks in 0.1 ms: the mean of many passes says more than the median here.
+    print(f"the same frame undrawn: {figures['undrawnMeanMs']:.3f} ms mean, {figures['undrawnMs']:.1f} ms median "
+          f"(the page's clock ticks in 0.1 ms; no target)")
     print(f"download size of the page ({', '.join(PAGE_FILES)}): {size / 1e6:.1f} MB  (reported; no target)")
     return 0
 
