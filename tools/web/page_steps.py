@@ -86,9 +86,12 @@ def tap(browser, key):
     return held and wait_passes(browser, 3)
 
 
-def walk_into_stage_play(browser, most_taps=40):
+def walk_into_stage_play(browser, most_taps=300):
     """Z on the title (START), the difficulty screen and the words before the
-    stage, until stage play: the screens seen on the way, in order."""
+    stage, until stage play: the screens seen on the way, in order. It takes
+    some forty taps (the words want one each; the stage's title runs its two
+    seconds whatever is pressed); a tap is at least six passes, so the limit
+    gives up after half a minute of the game or more."""
     modes = []
     for _ in range(most_taps):
         mode = screen(browser)
