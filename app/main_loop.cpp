@@ -108,6 +108,9 @@ void waitOutTheFrame(long long pass, int passStart) {
 
 // One pass of the loop. Returns false when the program must end now.
 bool runPass(LoopState& loop, const CommandLine& options) {
+    // Before the handler: while this pass draws and presents, a page sees the
+    // screen being drawn, not the one it may switch to.
+    platform::showPassToPage(game->mode, loop.pass);
     handleScreenshotKey(loop);
     const int passStart = platform::nowMs();
     game->drawThisFrame = frame_timing::isDrawnPass(loop.pass, config.frameSkip);

@@ -1,6 +1,6 @@
 // The browser side of the platform layer: yielding to the page between
-// passes, telling the page when the player's files must be stored, handing
-// it downloads and the game's state.
+// passes, telling the page when the player's files must be stored and which
+// screen the game is on, handing it downloads and the game's state.
 #include "platform/browser.h"
 
 #include "platform/page.h"
@@ -92,6 +92,12 @@ bool offerDownload(const std::string&, const std::vector<std::uint8_t>&) { retur
 void letPageReadState(PageStateReport) {}
 
 #endif
+
+void showPassToPage([[maybe_unused]] int mode, [[maybe_unused]] long long pass) {
+#ifdef __EMSCRIPTEN__
+    EM_ASM({ Module.kesmaruMode = $0; Module.kesmaruPasses = $1; }, mode, double(pass));
+#endif
+}
 
 }  // namespace platform
 

@@ -20,4 +20,10 @@ bool offerDownload(const std::string& sjisName, const std::vector<std::uint8_t>&
 using PageStateReport = std::string (*)();
 void letPageReadState(PageStateReport report);
 
+// In a web page, tells the page which screen (game mode) this pass runs and how
+// many passes came before it, as Module.kesmaruMode and Module.kesmaruPasses:
+// the page's checks and benchmarks follow the game by them, not by the clock.
+// Does nothing outside a browser.
+void showPassToPage(int mode, long long pass);
+
 }  // namespace platform

@@ -3,7 +3,8 @@
 #   tools/setup.sh play   install what is missing, build, start the game
 #   tools/setup.sh test   install what is missing, build, run every test
 #   tools/setup.sh web    install what is missing, build the browser build into build-web/
-#   tools/setup.sh web-test  the browser build and the native one, then the page's checks in Chromium
+#   tools/setup.sh web-test  the browser build and the native game (build/ as it stands, when
+#                            tools/setup.sh test made it), then the page's checks in Chromium
 set -eu
 cd "$(dirname "$0")/.."
 
@@ -40,8 +41,9 @@ build() {
     fi
 }
 
-# The browser build into build-web/: the libraries from Debian's source
-# packages (tools/web/build_libs.sh, kept between runs), then the game.
+# build_web [TARGET...]: the browser build into build-web/, the libraries from
+# Debian's source packages (tools/web/build_libs.sh, kept between runs), then
+# the game: every target (the page and its benchmark) unless some are named.
 build_web() {
     # Debian's emscripten runs its JavaScript tools with whatever node is first
     # on the path; only Debian's own module folder holds the modules they need.
@@ -53,7 +55,11 @@ build_web() {
     tools/web/build_libs.sh build-web
     emcmake cmake -S . -B build-web/obj -DCMAKE_BUILD_TYPE=Release \
         -DKESMARU_WEB_PREFIX="$PWD/build-web/deps/prefix" -DKESMARU_WEB_SITE="$PWD/build-web" >/dev/null
-    cmake --build build-web/obj -j"$KESMARU_WEB_JOBS"
+    if [ "$#" -gt 0 ]; then
+        cmake --build build-web/obj -j"$KESMARU_WEB_JOBS" --target "$@"
+    else
+        cmake --build build-web/obj -j"$KESMARU_WEB_JOBS"
+    fi
     echo "build-web/ is ready: (cd build-web && python3 -m http.server 8000), then open http://127.0.0.1:8000/"
 }
 
@@ -93,8 +99,11 @@ case "${1:-}" in
         ;;
     web-test)
         EXTRA_PACKAGES=$WEB_PACKAGES install_missing
+        # The native game the page is compared with: after tools/setup.sh test
+        # (as in CI) it is already built and this costs nothing.
         build build "" kesmaru
-        build_web
+        # Only what the checks open: the page and its module, not the benchmark's.
+        build_web kesmaru web_page
         /usr/bin/python3 tools/web/test_page.py
         ;;
     *)

@@ -13,8 +13,15 @@
 
 namespace {
 
-// The median of passes timed one by one (each after the table is refilled).
-double medianPassMs(playscene::PlayScene& scene, platform::DrawTarget target, int passes) {
+struct PassTimes {
+    double medianMs = 0;
+    // The page's clock ticks in 0.1 ms (browsers coarsen it), so a pass shorter
+    // than that shows as 0 or 0.1 ms; over many passes the ticks average out.
+    double meanMs = 0;
+};
+
+// Passes timed one by one (each after the table is refilled).
+PassTimes timePasses(playscene::PlayScene& scene, platform::DrawTarget target, int passes) {
     std::vector<double> times;
     for (int i = 0; i < passes; ++i) {
         scene.fillBulletTable();
@@ -23,7 +30,9 @@ double medianPassMs(playscene::PlayScene& scene, platform::DrawTarget target, in
         times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    double sum = 0;
+    for (double t : times) sum += t;
+    return {times[times.size() / 2], sum / double(times.size())};
 }
 
 }  // namespace
@@ -34,9 +43,11 @@ int main() {
         std::printf("{\"error\": \"the play scene did not reach stage play\"}\n");
         return 1;
     }
-    medianPassMs(scene, platform::DrawTarget::Screen, 30);  // warm-up: pictures decoded, code compiled
-    const double drawn = medianPassMs(scene, platform::DrawTarget::Screen, 300);
-    const double undrawn = medianPassMs(scene, platform::DrawTarget::Nowhere, 300);
-    std::printf("{\"bullets\": %d, \"drawnMs\": %.3f, \"undrawnMs\": %.4f}\n", LiveBulletCount(), drawn, undrawn);
+    timePasses(scene, platform::DrawTarget::Screen, 30);  // warm-up: pictures decoded, code compiled
+    const PassTimes drawn = timePasses(scene, platform::DrawTarget::Screen, 300);
+    const PassTimes undrawn = timePasses(scene, platform::DrawTarget::Nowhere, 1000);
+    std::printf("{\"bullets\": %d, \"drawnMs\": %.3f, \"drawnMeanMs\": %.3f, \"undrawnMs\": %.4f, "
+                "\"undrawnMeanMs\": %.4f}\n",
+                LiveBulletCount(), drawn.medianMs, drawn.meanMs, undrawn.medianMs, undrawn.meanMs);
     return 0;
 }

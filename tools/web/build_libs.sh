@@ -135,21 +135,44 @@ build_harfbuzz() {
     echo "built harfbuzz"
 }
 
+# SDL: the subsystems the game uses (video through the software renderer,
+# audio, events, keyboard and pads, timers); no GPU renderer, tests or helpers.
+build_sdl() {
+    cmake_lib libsdl2 sdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_OPENGL=OFF -DSDL_OPENGLES=OFF \
+        -DSDL_HAPTIC=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF -DSDL_LOCALE=OFF -DSDL_MISC=OFF -DSDL_FILESYSTEM=OFF
+}
+
+# The libraries that do not need SDL, in order.
+build_independent() {
+    build_libm
+    build_ogg_vorbis
+    # FreeType flattens curves one way on x86-64 (SSE2) and another elsewhere, which
+    # changes the glyphs' edge pixels: built with SSE2 (emscripten carries it out in
+    # WebAssembly's SIMD), the page's glyphs are the Linux build's.
+    cmake_lib freetype freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+        -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON -DCMAKE_C_FLAGS="-msimd128 -msse2"
+    build_harfbuzz
+}
+
 ensure_source_lines
-build_libm
-cmake_lib libsdl2 sdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
-build_ogg_vorbis
-# FreeType flattens curves one way on x86-64 (SSE2) and another elsewhere, which
-# changes the glyphs' edge pixels: built with SSE2 (emscripten carries it out in
-# WebAssembly's SIMD), the page's glyphs are the Linux build's.
-cmake_lib freetype freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
-    -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON -DCMAKE_C_FLAGS="-msimd128 -msse2"
+# SDL's configuration runs some three hundred compiler checks one after the
+# other, each a compile and a link: minutes of one core. The libraries that do
+# not need SDL are built beside it meanwhile, so a two-core machine keeps both
+# cores busy; SDL_image and SDL_ttf follow once both are done.
+# Each runs in a subshell of its own, where set -e stops it at its first failure.
+build_sdl &
+sdl=$!
+build_independent &
+independent=$!
+failed=0
+wait "$sdl" || failed=1
+wait "$independent" || failed=1
+[ "$failed" -eq 0 ] || exit 1
 cmake_lib libsdl2-image sdl2_image -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_DEPS_SHARED=OFF \
     -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JPG=OFF \
     -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_SVG=OFF -DSDL2IMAGE_GIF=OFF \
     -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_TGA=OFF \
     -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF
-build_harfbuzz
 # With HarfBuzz, as Debian builds it: the shaping places glyphs at fractions of
 # a pixel, which the drawn text shows.
 cmake_lib libsdl2-ttf sdl2_ttf -DSDL2TTF_VENDORED=OFF -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_HARFBUZZ=ON \

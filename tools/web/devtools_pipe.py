@@ -121,12 +121,16 @@ class Browser:
     def open(self, url):
         self.call("Page.navigate", url=url)
 
-    def press(self, key, hold_s=0.1):
+    def key(self, key, down):
+        """Puts a key down or lets it up; the page has had the event when this returns."""
         name, code, key_code = KEYS[key]
-        common = {"key": name, "code": code, "windowsVirtualKeyCode": key_code, "nativeVirtualKeyCode": key_code}
-        self.call("Input.dispatchKeyEvent", type="keyDown", **common)
+        self.call("Input.dispatchKeyEvent", type="keyDown" if down else "keyUp", key=name, code=code,
+                  windowsVirtualKeyCode=key_code, nativeVirtualKeyCode=key_code)
+
+    def press(self, key, hold_s=0.1):
+        self.key(key, True)
         time.sleep(hold_s)
-        self.call("Input.dispatchKeyEvent", type="keyUp", **common)
+        self.key(key, False)
 
     def close(self):
         try:

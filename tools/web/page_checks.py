@@ -7,13 +7,16 @@
 - sound waits for the first gesture, then the game's mixer is heard.
 
 Each check reads the game's state through Module.gameState() (the JSON object --report prints).
+Keys and buttons are held and released for a number of the game's passes, and every wait is for
+the game (a mode, a pass count) with a slow machine's timeout, never a span of the clock: a slow
+machine only takes longer.
 """
 import base64
 import tempfile
-import time
 from pathlib import Path
 
 from devtools_pipe import Browser
+from page_steps import SLOW_PAGE_S, wait_passes
 
 ROOT = Path(__file__).resolve().parents[2]
 REPLAY = ROOT / "tests/content/course/easy.rep"
@@ -59,7 +62,7 @@ def game_state(browser):
     return browser.evaluate(STATE_JS) or {}
 
 
-def wait_for_mode(browser, mode, timeout_s):
+def wait_for_mode(browser, mode, timeout_s=SLOW_PAGE_S):
     return browser.wait_for(f"(() => {{ const s = {STATE_JS}; return !!s && s.mode === {mode}; }})()", timeout_s)
 
 
@@ -68,30 +71,35 @@ def open_page(browser, base, width=None, height=None):
         browser.call("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=1,
                      mobile=False)
     browser.open(f"{base}/index.html")
-    return bool(browser.wait_for(RUNNING_JS, 30)) and bool(wait_for_mode(browser, TITLE, 40))
+    return bool(browser.wait_for(RUNNING_JS, SLOW_PAGE_S)) and bool(wait_for_mode(browser, TITLE))
 
 
-def key(browser, name, code, key_code, modifiers=0, hold_s=0.1):
+# A tap: held for some passes, then up for more, so the game (which reads its
+# input once a pass) sees one press and one release however slowly it runs.
+HOLD_PASSES, RELEASE_PASSES = 6, 12
+
+
+def key(browser, name, code, key_code, modifiers=0, hold_passes=HOLD_PASSES):
     common = {"key": name, "code": code, "windowsVirtualKeyCode": key_code, "nativeVirtualKeyCode": key_code,
               "modifiers": modifiers}
     browser.call("Input.dispatchKeyEvent", type="rawKeyDown", **common)
-    time.sleep(hold_s)
+    wait_passes(browser, hold_passes)
     browser.call("Input.dispatchKeyEvent", type="keyUp", **common)
-    time.sleep(0.2)
+    wait_passes(browser, RELEASE_PASSES)
 
 
-def pad_button(browser, number, hold_s=0.15):
+def pad_button(browser, number, hold_passes=HOLD_PASSES):
     browser.evaluate(f"kesmaruPad.button({number}, true)")
-    time.sleep(hold_s)
+    wait_passes(browser, hold_passes)
     browser.evaluate(f"kesmaruPad.button({number}, false)")
-    time.sleep(0.3)
+    wait_passes(browser, RELEASE_PASSES)
 
 
-def pad_axis(browser, number, value, hold_s=0.15):
+def pad_axis(browser, number, value, hold_passes=HOLD_PASSES):
     browser.evaluate(f"kesmaruPad.axis({number}, {value})")
-    time.sleep(hold_s)
+    wait_passes(browser, hold_passes)
     browser.evaluate(f"kesmaruPad.axis({number}, 0)")
-    time.sleep(0.3)
+    wait_passes(browser, RELEASE_PASSES)
 
 
 # The left part of the line under the list where its messages stand (clear of the sprites).
@@ -113,18 +121,19 @@ def check_replay_download(checks, base):
             document = browser.call("DOM.getDocument")["root"]["nodeId"]
             picker = browser.call("DOM.querySelector", nodeId=document, selector="#replay-file")["nodeId"]
             browser.call("DOM.setFileInputFiles", nodeId=picker, files=[str(REPLAY)])
-            stored = browser.wait_for("Module.FS.analyzePath('/player/kesmaru/replay/easy.rep').exists", 5)
+            stored = browser.wait_for("Module.FS.analyzePath('/player/kesmaru/replay/easy.rep').exists", SLOW_PAGE_S)
             browser.evaluate("document.getElementById('canvas').focus()")
             for _ in range(2):  # past the locked EXTRA and PRACTICE to REPLAY
                 key(browser, "ArrowDown", "ArrowDown", 40)
             key(browser, "z", "KeyZ", 90)
-            in_list = wait_for_mode(browser, REPLAY_LIST, 5)
-            time.sleep(0.5)
+            in_list = wait_for_mode(browser, REPLAY_LIST)
+            wait_passes(browser, 30)  # the list has slid in
             key(browser, "d", "KeyD", 68)
             landed = Path(downloads) / "easy.rep"
-            deadline = time.monotonic() + 10
-            while time.monotonic() < deadline and not (landed.exists() and landed.stat().st_size == REPLAY.stat().st_size):
-                time.sleep(0.1)
+            for _ in range(SLOW_PAGE_S * 10):  # Chromium writes the download beside the page, in its own time
+                if landed.exists() and landed.stat().st_size == REPLAY.stat().st_size:
+                    break
+                wait_passes(browser, 6)
             got = landed.read_bytes() if landed.exists() else b""
             kept = base64.b64decode(browser.evaluate(
                 "(() => { const b = Module.FS.readFile('/player/kesmaru/replay/easy.rep'); let s = '';"
@@ -143,10 +152,9 @@ def check_replay_download(checks, base):
             browser.evaluate("URL.createObjectURL = () => { throw new Error('downloads are off'); }")
             quiet = []
             for _ in range(2):  # the line stands still before: a change is the message
-                time.sleep(0.3)
+                wait_passes(browser, 18)
                 quiet.append(browser.evaluate(MESSAGE_ROWS_JS))
             key(browser, "d", "KeyD", 68)
-            time.sleep(0.3)
             told = browser.evaluate(MESSAGE_ROWS_JS) != quiet[0]
             status = browser.evaluate("document.getElementById('status').textContent")
             checks.check("a refused download: the list tells the player and stays, nothing lands",
@@ -165,13 +173,13 @@ def check_pad(checks, base):
         browser.call("Page.addScriptToEvaluateOnNewDocument", source=SCRIPTED_PAD_JS)
         opened = open_page(browser, base)
         browser.evaluate("kesmaruPad.plug()")
-        time.sleep(0.3)
+        wait_passes(browser, RELEASE_PASSES)
         pad_button(browser, DPAD_DOWN)       # the d-pad moves the cursor: EXTRA is locked, PRACTICE
         pad_axis(browser, LEFT_STICK_Y, 1)  # and so does the stick: REPLAY
         pad_button(browser, SOUTH)
-        chose_replays = bool(wait_for_mode(browser, REPLAY_LIST, 3))
+        chose_replays = bool(wait_for_mode(browser, REPLAY_LIST))
         pad_button(browser, EAST)
-        cancelled = bool(wait_for_mode(browser, TITLE, 3))
+        cancelled = bool(wait_for_mode(browser, TITLE))
         checks.check("a standard pad: d-pad and stick move the title's cursor, south decides, east cancels",
                      opened and chose_replays and cancelled,
                      f"page ready {opened}, REPLAY chosen {chose_replays}, back at the title {cancelled}")
@@ -179,18 +187,19 @@ def check_pad(checks, base):
         pad_axis(browser, LEFT_STICK_Y, -1)
         pad_axis(browser, LEFT_STICK_Y, -1)  # back up to START
         pad_button(browser, SOUTH)
-        chose_start = bool(wait_for_mode(browser, DIFFICULTY, 3))
+        chose_start = bool(wait_for_mode(browser, DIFFICULTY))
         pad_button(browser, SOUTH)
-        started = bool(wait_for_mode(browser, STAGE_INTRO, 10))
-        deadline = time.monotonic() + 20
-        while time.monotonic() < deadline and game_state(browser).get("mode") != STAGE_PLAY:
-            pad_button(browser, SOUTH)  # through the stage's opening words
+        started = bool(wait_for_mode(browser, STAGE_INTRO))
+        for _ in range(300):  # through the stage's opening words (some forty taps)
+            if game_state(browser).get("mode") == STAGE_PLAY:
+                break
+            pad_button(browser, SOUTH)
         playing = game_state(browser).get("mode") == STAGE_PLAY
         before = game_state(browser).get("playerX", 0)
-        pad_axis(browser, LEFT_STICK_X, -1, hold_s=0.6)
+        pad_axis(browser, LEFT_STICK_X, -1, hold_passes=36)
         after = game_state(browser).get("playerX", 0)
         pad_button(browser, START)
-        paused = bool(wait_for_mode(browser, PAUSE, 3))
+        paused = bool(wait_for_mode(browser, PAUSE))
         checks.check("a standard pad starts a game, the left stick moves her, Start pauses",
                      chose_start and started and playing and after < before and paused,
                      f"difficulty {chose_start}, stage {started}, play {playing}, x {before} -> {after}, "
@@ -226,12 +235,12 @@ def check_full_screen(checks, base):
         windowed_box = browser.evaluate(PICTURE_BOX_JS)
         alt = 1  # DevTools' modifier bit for Alt
         key(browser, "Enter", "Enter", 13, modifiers=alt)
-        entered = bool(browser.wait_for("document.fullscreenElement !== null", 5))
-        time.sleep(0.3)
+        entered = bool(browser.wait_for("document.fullscreenElement !== null", SLOW_PAGE_S))
+        wait_passes(browser, 18)  # the page has laid the picture out for the new room
         full_box = browser.evaluate(PICTURE_BOX_JS)
         mode_before = game_state(browser).get("mode")
         key(browser, "Enter", "Enter", 13, modifiers=alt)
-        left = bool(browser.wait_for("document.fullscreenElement === null", 5))
+        left = bool(browser.wait_for("document.fullscreenElement === null", SLOW_PAGE_S))
         checks.check("Alt+Return goes full screen and back, the game stays where it was",
                      opened and entered and left and game_state(browser).get("mode") == mode_before,
                      f"page ready {opened}, entered {entered}, left {left}")
@@ -244,7 +253,7 @@ def check_full_screen(checks, base):
         for kind in ("mousePressed", "mouseReleased"):
             browser.call("Input.dispatchMouseEvent", type=kind, x=button[0], y=button[1], button="left",
                          clickCount=1)
-        by_button = bool(browser.wait_for("document.fullscreenElement !== null", 5))
+        by_button = bool(browser.wait_for("document.fullscreenElement !== null", SLOW_PAGE_S))
         checks.check("the page's Full screen button goes full screen", by_button)
     finally:
         browser.close()
@@ -278,7 +287,7 @@ def check_sound(checks, base):
         opened = open_page(browser, base)
         tapped = browser.evaluate(SOUND_TAP_JS)
         passes_before = game_state(browser).get("passes", 0)
-        time.sleep(1.5)
+        wait_passes(browser, 90)
         silent_state = browser.evaluate(AUDIO_STATE_JS)
         silent_peak = browser.evaluate("window.kesmaruPeak")
         passes_silent = game_state(browser).get("passes", 0)
@@ -293,8 +302,8 @@ def check_sound(checks, base):
                                   " return [r.left + r.width / 2, r.top + r.height / 2]; })()")
         for kind in ("mousePressed", "mouseReleased"):
             browser.call("Input.dispatchMouseEvent", type=kind, x=canvas[0], y=canvas[1], button="left", clickCount=1)
-        running = bool(browser.wait_for(f"({AUDIO_STATE_JS}) === 'running'", 5))
-        heard = browser.wait_for(f"window.kesmaruPeak > {AUDIBLE} ? window.kesmaruPeak : 0", 5)
+        running = bool(browser.wait_for(f"({AUDIO_STATE_JS}) === 'running'", SLOW_PAGE_S))
+        heard = browser.wait_for(f"window.kesmaruPeak > {AUDIBLE} ? window.kesmaruPeak : 0", SLOW_PAGE_S)
         checks.check(f"after the first click the sound runs and the title music is heard (peak {heard or 0:.3f})",
                      running and bool(heard), f"running {running}, peak {browser.evaluate('window.kesmaruPeak')}")
     finally:

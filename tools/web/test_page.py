@@ -13,18 +13,19 @@ Serves the site on 127.0.0.1 and opens the page in Chromium:
   the same pass, byte for byte;
 - the playable page (over Chromium's DevTools pipe): the title appears on the
   canvas as natively (its still upper part, pixel for pixel) and how long it
-  took is printed; it presents 60 passes a second; keys start a game that
-  plays; a replay opened from the disk joins the replay list; the player's
-  files reach IndexedDB; refused storage gets one message and the game plays on.
+  took is printed; keys lead through the difficulty screen into stage play,
+  whose passes go on while the play field changes (the page tells the screen
+  and the pass count, so no check depends on the machine's speed; the pacing
+  is a figure of tools/bench/run_web_benchmark.py); a replay opened from the
+  disk joins the replay list; the player's files reach IndexedDB; refused
+  storage gets one message and the game plays on.
 - the page's features (tools/web/page_checks.py): a replay downloaded from the
   in-game replay list, a standard pad, full screen, sound after the first gesture.
 Prints one line per check and 'N passed, N failed'; exits 1 when any failed.
 """
 import argparse
 import base64
-import functools
 import html
-import http.server
 import json
 import os
 import re
@@ -32,31 +33,20 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from devtools_pipe import Browser  # noqa: E402
 from page_checks import check_page_features  # noqa: E402
+from page_steps import (GAME_RUNS_JS, MODE_DIFFICULTY_SELECT, MODE_STAGE_PLAY, PLAY_FIELD_JS,  # noqa: E402
+                        SLOW_PAGE_S, pass_count, screen, serve, wait_passes, walk_into_stage_play)
 
 ROOT = Path(__file__).resolve().parents[2]
 CHROMIUM_FLAGS = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
                   "--disable-background-networking", "--disable-component-update", "--disable-sync"]
 TITLE_PASS = 600  # the title has faded in wholly and stands still
 PAGE_TIMEOUT_S = 180
-
-
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    def log_message(self, *args):
-        pass
-
-
-def serve(folder):
-    handler = functools.partial(QuietHandler, directory=str(folder))
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    return server
 
 
 def chromium_binary():
@@ -118,63 +108,63 @@ def bmp_rows(bmp, top, bottom, right):
     return bytes(out)
 
 
+# The keys of the player's files in the page's IndexedDB, as a promise.
+STORED_KEYS_JS = """new Promise((resolve) => {
+  const open = indexedDB.open('/player');
+  open.onerror = () => resolve([]);
+  open.onsuccess = () => {
+    const keys = open.result.transaction('FILE_DATA').objectStore('FILE_DATA').getAllKeys();
+    keys.onsuccess = () => resolve(keys.result);
+    keys.onerror = () => resolve([]);
+  };
+})"""
+
+
 def check_play(checks, base, native, scratch):
     title = native_screen(native, TITLE_PASS, Path(scratch) / "still.bmp")
     expected = base64.b64encode(bmp_rows(title, STILL_TOP, STILL_BOTTOM, STILL_RIGHT)).decode()
     browser = Browser()
     try:
-        browser.call("Page.addScriptToEvaluateOnNewDocument", source=(
-            "window.kesmaruPresents = 0;"
-            "const put = CanvasRenderingContext2D.prototype.putImageData;"
-            "CanvasRenderingContext2D.prototype.putImageData = function (...a) {"
-            "  window.kesmaruPresents++; return put.apply(this, a); };"))
         started = time.monotonic()
         browser.open(f"{base}/index.html")
-        running = browser.wait_for("typeof Module !== 'undefined' && Module.calledRun === true", 30)
+        running = browser.wait_for(GAME_RUNS_JS, SLOW_PAGE_S)
         print(f"     the module runs {time.monotonic() - started:.2f} s after opening the page", flush=True)
         checks.check("the page loads its module and data", bool(running))
-        shown = browser.wait_for(f"{CANVAS_ROWS_JS} === {json.dumps(expected)}", 30, interval_s=0.02)
+        shown = browser.wait_for(f"{CANVAS_ROWS_JS} === {json.dumps(expected)}", SLOW_PAGE_S, interval_s=0.02)
         seconds = time.monotonic() - started
         checks.check(f"the title appears on the page as natively ({seconds:.2f} s from opening the page)",
                      bool(shown), "the canvas never showed the native title")
 
-        first = browser.evaluate("window.kesmaruPresents")
-        time.sleep(5)
-        rate = (browser.evaluate("window.kesmaruPresents") - first) / 5
-        checks.check(f"the page presents 60 passes a second ({rate:.1f})", 58 <= rate <= 62)
-
-        for key in ("z", "z", "z"):  # START, then the difficulty, then past the first words
-            browser.press(key)
-            time.sleep(0.8)
-        left_title = browser.wait_for(f"{CANVAS_ROWS_JS} !== {json.dumps(expected)}", 5)
-        samples = []
-        for _ in range(3):
-            browser.press("z")
-            samples.append(browser.evaluate(CANVAS_ROWS_JS))
-            time.sleep(0.7)
-        checks.check("keys start a game that plays (the screen leaves the title and keeps changing)",
-                     bool(left_title) and len(set(samples)) > 1)
+        # Into a game by the keys alone. Through the difficulty screen, so the
+        # title's own demo (which plays a stage too) cannot pass for it.
+        modes = walk_into_stage_play(browser)
+        reached = modes[-1] == MODE_STAGE_PLAY and MODE_DIFFICULTY_SELECT in modes
+        checks.check("keys lead from the title through the difficulty screen into stage play", reached,
+                     f"screens seen: {modes}")
+        # And it plays: passes go on in stage play and the play field moves.
+        before_pass, before_field = pass_count(browser), browser.evaluate(PLAY_FIELD_JS)
+        advanced = reached and wait_passes(browser, 120)
+        after_pass, after_field = pass_count(browser), browser.evaluate(PLAY_FIELD_JS)
+        still_playing = screen(browser) == MODE_STAGE_PLAY
+        checks.check("the game plays: 120 passes of stage play go by and the play field changes",
+                     advanced and still_playing and after_field != before_field,
+                     f"passes {before_pass} -> {after_pass}, screen {screen(browser)}, "
+                     f"play field {'changed' if after_field != before_field else 'unchanged'}")
 
         # A replay opened from the disk joins the replay list (and the stored files).
         document = browser.call("DOM.getDocument")["root"]["nodeId"]
         picker = browser.call("DOM.querySelector", nodeId=document, selector="#replay-file")["nodeId"]
         browser.call("DOM.setFileInputFiles", nodeId=picker, files=[str(ROOT / "tests/content/course/easy.rep")])
         opened = browser.wait_for("Module.FS.analyzePath('/player/kesmaru/replay/easy.rep').exists && "
-                                  "[...document.getElementById('replay-list').options].some(o => o.value === 'easy.rep')", 5)
+                                  "[...document.getElementById('replay-list').options].some(o => o.value === 'easy.rep')",
+                                  SLOW_PAGE_S)
         checks.check("a replay opened from the disk joins the replay list", bool(opened))
-        time.sleep(1)  # the copy into IndexedDB runs after the write
-        stored = browser.evaluate("""new Promise((resolve) => {
-          const open = indexedDB.open('/player');
-          open.onerror = () => resolve([]);
-          open.onsuccess = () => {
-            const keys = open.result.transaction('FILE_DATA').objectStore('FILE_DATA').getAllKeys();
-            keys.onsuccess = () => resolve(keys.result);
-            keys.onerror = () => resolve([]);
-          };
-        })""")
-        checks.check("the player's files are in IndexedDB",
-                     {"/player/kesmaru/config.ini", "/player/kesmaru/replay/easy.rep"} <= set(stored),
-                     f"stored: {stored}")
+        # The copy into IndexedDB runs after the write, in its own time.
+        wanted = {"/player/kesmaru/config.ini", "/player/kesmaru/replay/easy.rep"}
+        browser.wait_for(f"{STORED_KEYS_JS}.then((keys) => {json.dumps(sorted(wanted))}.every((k) => keys.includes(k)))",
+                         SLOW_PAGE_S, interval_s=0.2)
+        stored = browser.evaluate(STORED_KEYS_JS)
+        checks.check("the player's files are in IndexedDB", wanted <= set(stored), f"stored: {stored}")
     finally:
         browser.close()
 
@@ -191,8 +181,8 @@ def check_storage_refused(checks, base):
             "CanvasRenderingContext2D.prototype.putImageData = function (...a) {"
             "  window.kesmaruPresents++; return put.apply(this, a); };"))
         browser.open(f"{base}/index.html")
-        browser.wait_for("typeof Module !== 'undefined' && Module.calledRun === true", 30)
-        time.sleep(3)
+        browser.wait_for(GAME_RUNS_JS, SLOW_PAGE_S)
+        wait_passes(browser, 180)  # three seconds of the game, however long they take here
         status = browser.evaluate("document.getElementById('status').textContent")
         presents = browser.evaluate("window.kesmaruPresents")
         ended = browser.evaluate("window.kesmaruExit === undefined ? null : String(window.kesmaruExit)")
