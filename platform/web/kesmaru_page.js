@@ -141,19 +141,30 @@ function resumeSoundOnGesture() {
 
 // A replay file from the player's disk joins the replay list (it is read as
 // any replay there is, so a damaged one gets the game's own message).
+// A name in the replay folder that no file holds yet: an opened file never
+// takes the place of a replay already there (the player's own 03.rep, or one
+// opened before), it stands beside it as 03-2.rep.
+function freeReplayName(folder, name) {
+  const stem = name.slice(0, -'.rep'.length);
+  let free = name;
+  for (let n = 2; Module.FS.analyzePath(`${folder}/${free}`).exists; n++) free = `${stem}-${n}.rep`;
+  return free;
+}
+
 function openReplayFromDisk(file) {
   const folder = STORAGE + '/kesmaru/replay';
-  let name = file.name.replace(/[^A-Za-z0-9._-]/g, '_').replace(/^\.+/, '') || 'opened';
-  if (!/\.rep$/i.test(name)) name += '.rep';  // the list shows *.rep files
+  let wanted = file.name.replace(/[^A-Za-z0-9._-]/g, '_').replace(/^\.+/, '') || 'opened';
+  if (!/\.rep$/i.test(wanted)) wanted += '.rep';  // the list shows *.rep files
   file.arrayBuffer().then((buffer) => {
     try {
       Module.FS.mkdirTree(folder);
+      const name = freeReplayName(folder, wanted);
       Module.FS.writeFile(`${folder}/${name}`, new Uint8Array(buffer));
       storePlayerFiles();
       listReplays();
       setStatus(`${name} is in the replay list.`);
     } catch (error) {
-      setStatus(`${name} could not be added: ${error.message || error}`);
+      setStatus(`${wanted} could not be added: ${error.message || error}`);
     }
   });
 }

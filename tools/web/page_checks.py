@@ -1,5 +1,7 @@
 """The playable page's own features, checked in headless Chromium (tools/web/test_page.py runs them).
 
+- a damaged replay opened from the disk refused in the list as on Linux, and an opened file
+  never taking the place of a replay already there;
 - a replay of the in-game replay list handed to the browser as a download (D), byte for byte;
 - a pad with the browser's standard mapping drives the game as on Linux (a scripted pad
   stands in for navigator.getGamepads);
@@ -109,6 +111,67 @@ MESSAGE_ROWS_JS = """(() => {
   for (let i = 0; i < d.length; i += 4) s += String.fromCharCode(d[i], d[i + 1], d[i + 2]);
   return btoa(s);
 })()"""
+
+
+PLAYER_REPLAYS = "/player/kesmaru/replay"
+
+
+def open_from_disk(browser, path):
+    """Hands a file to the page's Open a replay… picker, as a player choosing it does."""
+    document = browser.call("DOM.getDocument")["root"]["nodeId"]
+    picker = browser.call("DOM.querySelector", nodeId=document, selector="#replay-file")["nodeId"]
+    browser.call("DOM.setFileInputFiles", nodeId=picker, files=[str(path)])
+
+
+def stored_replay(browser, name):
+    """The bytes of a replay in the page's storage, or None."""
+    text = browser.evaluate(
+        f"(() => {{ const p = '{PLAYER_REPLAYS}/{name}'; if (!Module.FS.analyzePath(p).exists) return null;"
+        "  const b = Module.FS.readFile(p); let s = '';"
+        "  for (let i = 0; i < b.length; i += 0x8000) s += String.fromCharCode.apply(null, b.subarray(i, i + 0x8000));"
+        "  return btoa(s); })()")
+    return None if text is None else base64.b64decode(text)
+
+
+def check_opened_replays(checks, base):
+    """A damaged replay opened from the disk is refused in the list as on Linux (a line under
+    the list, the list stays); a file opened under a name the folder holds stands beside it."""
+    browser = Browser()
+    with tempfile.TemporaryDirectory(prefix="kesmaru-opened-") as scratch:
+        try:
+            damaged = Path(scratch) / "cut.rep"
+            damaged.write_bytes(REPLAY.read_bytes()[:200])
+            opened = open_page(browser, base)
+            open_from_disk(browser, damaged)
+            stored = browser.wait_for(f"Module.FS.analyzePath('{PLAYER_REPLAYS}/cut.rep').exists", SLOW_PAGE_S)
+            browser.evaluate("document.getElementById('canvas').focus()")
+            for _ in range(2):  # past the locked EXTRA and PRACTICE to REPLAY
+                key(browser, "ArrowDown", "ArrowDown", 40)
+            key(browser, "z", "KeyZ", 90)
+            in_list = wait_for_mode(browser, REPLAY_LIST)
+            wait_passes(browser, 30)  # the list has slid in
+            quiet = browser.evaluate(MESSAGE_ROWS_JS)
+            key(browser, "z", "KeyZ", 90)  # the only entry: the damaged replay
+            told = browser.evaluate(MESSAGE_ROWS_JS) != quiet
+            wait_passes(browser, 30)
+            ended = browser.evaluate("window.kesmaruExit === undefined ? null : String(window.kesmaruExit)")
+            checks.check("a damaged replay opened from the disk: the list says why and stays, the game goes on",
+                         opened and bool(stored) and bool(in_list) and told and ended is None and
+                         game_state(browser).get("mode") == REPLAY_LIST,
+                         f"page ready {opened}, stored {bool(stored)}, list {bool(in_list)}, message drawn {told}, "
+                         f"exit {ended}, mode {game_state(browser).get('mode')}")
+
+            beside = Path(scratch) / "again" / "cut.rep"
+            beside.parent.mkdir()
+            beside.write_bytes(REPLAY.read_bytes())
+            open_from_disk(browser, beside)
+            landed = browser.wait_for(f"Module.FS.analyzePath('{PLAYER_REPLAYS}/cut-2.rep').exists", SLOW_PAGE_S)
+            checks.check("a file opened under a name the replay folder holds stands beside it, the old one kept",
+                         bool(landed) and stored_replay(browser, "cut-2.rep") == REPLAY.read_bytes() and
+                         stored_replay(browser, "cut.rep") == damaged.read_bytes(),
+                         f"cut-2.rep landed {bool(landed)}")
+        finally:
+            browser.close()
 
 
 def check_replay_download(checks, base):
@@ -311,6 +374,7 @@ def check_sound(checks, base):
 
 
 def check_page_features(checks, base):
+    check_opened_replays(checks, base)
     check_replay_download(checks, base)
     check_pad(checks, base)
     check_full_screen(checks, base)

@@ -19,7 +19,7 @@ Serves the site on 127.0.0.1 and opens the page in Chromium:
   is a figure of tools/bench/run_web_benchmark.py); a replay opened from the
   disk joins the replay list; the player's files reach IndexedDB; refused
   storage gets one message and the game plays on.
-- the page's features (tools/web/page_checks.py): a replay downloaded from the
+- the page's features (tools/web/page_checks.py): replays opened from the disk, a replay downloaded from the
   in-game replay list, a standard pad, full screen, sound after the first gesture.
 Prints one line per check and 'N passed, N failed'; exits 1 when any failed.
 """
