@@ -133,6 +133,17 @@ def stored_replay(browser, name):
     return None if text is None else base64.b64decode(text)
 
 
+def open_replay_list(browser):
+    """From the title, by keys, into the replay list; True once it is there and has slid in."""
+    browser.evaluate("document.getElementById('canvas').focus()")
+    for _ in range(2):  # past the locked EXTRA and PRACTICE to REPLAY
+        key(browser, "ArrowDown", "ArrowDown", 40)
+    key(browser, "z", "KeyZ", 90)
+    in_list = bool(wait_for_mode(browser, REPLAY_LIST))
+    wait_passes(browser, 30)
+    return in_list
+
+
 def check_opened_replays(checks, base):
     """A damaged replay opened from the disk is refused in the list as on Linux (a line under
     the list, the list stays); a file opened under a name the folder holds stands beside it."""
@@ -144,12 +155,7 @@ def check_opened_replays(checks, base):
             opened = open_page(browser, base)
             open_from_disk(browser, damaged)
             stored = browser.wait_for(f"Module.FS.analyzePath('{PLAYER_REPLAYS}/cut.rep').exists", SLOW_PAGE_S)
-            browser.evaluate("document.getElementById('canvas').focus()")
-            for _ in range(2):  # past the locked EXTRA and PRACTICE to REPLAY
-                key(browser, "ArrowDown", "ArrowDown", 40)
-            key(browser, "z", "KeyZ", 90)
-            in_list = wait_for_mode(browser, REPLAY_LIST)
-            wait_passes(browser, 30)  # the list has slid in
+            in_list = open_replay_list(browser)
             quiet = browser.evaluate(MESSAGE_ROWS_JS)
             key(browser, "z", "KeyZ", 90)  # the only entry: the damaged replay
             told = browser.evaluate(MESSAGE_ROWS_JS) != quiet
@@ -181,16 +187,9 @@ def check_replay_download(checks, base):
         try:
             browser.call("Browser.setDownloadBehavior", browser=True, behavior="allow", downloadPath=downloads)
             opened = open_page(browser, base)
-            document = browser.call("DOM.getDocument")["root"]["nodeId"]
-            picker = browser.call("DOM.querySelector", nodeId=document, selector="#replay-file")["nodeId"]
-            browser.call("DOM.setFileInputFiles", nodeId=picker, files=[str(REPLAY)])
-            stored = browser.wait_for("Module.FS.analyzePath('/player/kesmaru/replay/easy.rep').exists", SLOW_PAGE_S)
-            browser.evaluate("document.getElementById('canvas').focus()")
-            for _ in range(2):  # past the locked EXTRA and PRACTICE to REPLAY
-                key(browser, "ArrowDown", "ArrowDown", 40)
-            key(browser, "z", "KeyZ", 90)
-            in_list = wait_for_mode(browser, REPLAY_LIST)
-            wait_passes(browser, 30)  # the list has slid in
+            open_from_disk(browser, REPLAY)
+            stored = browser.wait_for(f"Module.FS.analyzePath('{PLAYER_REPLAYS}/easy.rep').exists", SLOW_PAGE_S)
+            in_list = open_replay_list(browser)
             key(browser, "d", "KeyD", 68)
             landed = Path(downloads) / "easy.rep"
             for _ in range(SLOW_PAGE_S * 10):  # Chromium writes the download beside the page, in its own time
@@ -198,10 +197,7 @@ def check_replay_download(checks, base):
                     break
                 wait_passes(browser, 6)
             got = landed.read_bytes() if landed.exists() else b""
-            kept = base64.b64decode(browser.evaluate(
-                "(() => { const b = Module.FS.readFile('/player/kesmaru/replay/easy.rep'); let s = '';"
-                "  for (let i = 0; i < b.length; i += 0x8000) s += String.fromCharCode.apply(null, b.subarray(i, i + 0x8000));"
-                "  return btoa(s); })()"))
+            kept = stored_replay(browser, "easy.rep") or b""
             still_in_list = game_state(browser).get("mode") == REPLAY_LIST
             checks.check("D in the replay list hands the chosen replay to the browser as a download, byte for byte",
                          opened and bool(stored) and bool(in_list) and still_in_list and got == kept == REPLAY.read_bytes(),
