@@ -195,10 +195,6 @@ int playbackStatus(Playback& playback, bool passesWritten) {
     return game->fatalErrorRaised ? 1 : playback.verifier.exitStatus();
 }
 
-}  // namespace
-
-namespace {
-
 // A web page may ask how the game stands between two passes (its checks do).
 const LoopState* pageLoop = nullptr;
 

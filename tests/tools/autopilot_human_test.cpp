@@ -99,36 +99,39 @@ bool parse(const std::vector<std::string>& arguments, autopilot::Options& option
     return autopilot::parseOptions(arguments, options, error);
 }
 
-TEST(AutopilotOptions, TheHumanPilotTakesItsStageDifficultyAndDefaults) {
-    autopilot::Options options;
-    std::string error;
-    ASSERT_TRUE(parse({"--plan", "/tmp/g", "--script", "/tmp/s.txt", "--human", "42", "--practice", "6",
-                       "--difficulty", "3", "--result", "/tmp/r.json"},
-                      options, error))
-        << error;
-    EXPECT_TRUE(options.human);
-    EXPECT_EQ(options.seed, 42u);
-    EXPECT_EQ(options.practiceStage, 6);
-    EXPECT_EQ(options.difficulty, 3);
-    EXPECT_EQ(options.resultPath, "/tmp/r.json");
-    EXPECT_EQ(options.limits.delayFrames, 15);
-    EXPECT_EQ(options.limits.replanEvery, 8);
-    EXPECT_EQ(options.limits.horizonFrames, 16);
-    EXPECT_DOUBLE_EQ(options.limits.lapsePercent, 10.0);
-}
-
-TEST(AutopilotOptions, TheLimitsCanBeChanged) {
-    autopilot::Options options;
-    std::string error;
-    ASSERT_TRUE(parse({"--plan", "/tmp/g", "--script", "/tmp/s", "--human", "1", "--practice", "1", "--difficulty",
-                       "4", "--result", "/tmp/r", "--delay", "0", "--replan", "4", "--horizon", "32", "--lapse",
-                       "2.5"},
-                      options, error))
-        << error;
-    EXPECT_EQ(options.limits.delayFrames, 0);
-    EXPECT_EQ(options.limits.replanEvery, 4);
-    EXPECT_EQ(options.limits.horizonFrames, 32);
-    EXPECT_DOUBLE_EQ(options.limits.lapsePercent, 2.5);
+TEST(AutopilotOptions, TheHumanPilotTakesItsRunAndItsLimits) {
+    const std::vector<std::string> run = {"--plan", "/tmp/g", "--script", "/tmp/s.txt", "--human", "42",
+                                          "--practice", "6", "--difficulty", "3", "--result", "/tmp/r.json"};
+    const struct {
+        const char* name;
+        std::vector<std::string> limits;
+        autopilot::HumanLimits expected;
+        bool limitsGiven;
+    } cases[] = {
+        {"the defaults", {}, {15, 8, 16, 10.0}, false},
+        {"every limit changed", {"--delay", "0", "--replan", "4", "--horizon", "32", "--lapse", "2.5"}, {0, 4, 32, 2.5},
+         true},
+        {"the range's edges", {"--delay", "120", "--replan", "120", "--horizon", "240", "--lapse", "100"},
+         {120, 120, 240, 100.0}, true},
+        {"one limit, the rest default", {"--horizon", "1"}, {15, 8, 1, 10.0}, true},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments = run;
+        arguments.insert(arguments.end(), c.limits.begin(), c.limits.end());
+        autopilot::Options options;
+        std::string error;
+        ASSERT_TRUE(parse(arguments, options, error)) << c.name << ": " << error;
+        EXPECT_TRUE(options.human) << c.name;
+        EXPECT_EQ(options.seed, 42u) << c.name;
+        EXPECT_EQ(options.practiceStage, 6) << c.name;
+        EXPECT_EQ(options.difficulty, 3) << c.name;
+        EXPECT_EQ(options.resultPath, "/tmp/r.json") << c.name;
+        EXPECT_EQ(options.limits.delayFrames, c.expected.delayFrames) << c.name;
+        EXPECT_EQ(options.limits.replanEvery, c.expected.replanEvery) << c.name;
+        EXPECT_EQ(options.limits.horizonFrames, c.expected.horizonFrames) << c.name;
+        EXPECT_DOUBLE_EQ(options.limits.lapsePercent, c.expected.lapsePercent) << c.name;
+        EXPECT_EQ(options.limitsGiven, c.limitsGiven) << c.name;
+    }
 }
 
 TEST(AutopilotOptions, TheCoursePilotsUsagesStand) {
@@ -164,6 +167,8 @@ TEST(AutopilotOptions, RefusesWhatIsNotAUsage) {
         {"a negative seed", {"--plan", "/g", "--script", "/s", "--human", "-1"}},
         {"a lapse above 100 %", with({"--practice", "1", "--difficulty", "1", "--result", "/r", "--lapse", "101"})},
         {"re-planning every 0 frames", with({"--practice", "1", "--difficulty", "1", "--result", "/r", "--replan", "0"})},
+        {"a delay past its range", with({"--practice", "1", "--difficulty", "1", "--result", "/r", "--delay", "121"})},
+        {"a horizon of 0", with({"--practice", "1", "--difficulty", "1", "--result", "/r", "--horizon", "0"})},
         {"a practice stage for the course pilot", {"--plan", "/g", "--script", "/s", "--practice", "1"}},
         {"a delay for the course pilot", {"--plan", "/g", "--script", "/s", "--delay", "15"}},
     };

@@ -1,6 +1,7 @@
 #include "autopilot_options.h"
 
 #include <cerrno>
+#include <cstddef>
 #include <cstdlib>
 #include <filesystem>
 
@@ -23,45 +24,63 @@ bool readPercent(const std::string& text, double& value) {
     return *end == '\0' && value >= 0 && value <= 100;
 }
 
-bool setLimit(const std::string& name, const std::string& value, HumanLimits& limits) {
-    long long number = 0;
-    if (name == "--delay") {
-        if (!readInt(value, 0, 120, number)) return false;
-        limits.delayFrames = int(number);
-    } else if (name == "--replan") {
-        if (!readInt(value, 1, 120, number)) return false;
-        limits.replanEvery = int(number);
-    } else if (name == "--horizon") {
-        if (!readInt(value, 1, 240, number)) return false;
-        limits.horizonFrames = int(number);
-    } else {
-        return readPercent(value, limits.lapsePercent);
+// The whole-number options: their names, ranges and the field each one sets.
+template <typename Holder>
+struct WholeOption {
+    const char* name;
+    long long low, high;
+    int Holder::*field;
+};
+
+constexpr WholeOption<HumanLimits> kLimitOptions[] = {
+    {"--delay", 0, 120, &HumanLimits::delayFrames},
+    {"--replan", 1, 120, &HumanLimits::replanEvery},
+    {"--horizon", 1, 240, &HumanLimits::horizonFrames},
+};
+
+constexpr WholeOption<Options> kRunOptions[] = {
+    {"--practice", 1, 7, &Options::practiceStage},
+    {"--difficulty", 0, 4, &Options::difficulty},
+};
+
+// Sets the option if the table names it: `known` says whether it did, the
+// result whether the value was good.
+template <typename Holder, std::size_t N>
+bool setWhole(const WholeOption<Holder> (&table)[N], const std::string& name, const std::string& value,
+              Holder& holder, bool& known) {
+    for (const WholeOption<Holder>& option : table) {
+        if (name != option.name) continue;
+        known = true;
+        long long number = 0;
+        if (!readInt(value, option.low, option.high, number)) return false;
+        holder.*option.field = int(number);
+        return true;
     }
+    known = false;
     return true;
 }
 
 bool setHumanOption(const std::string& name, const std::string& value, Options& out, bool& known) {
     known = true;
-    long long number = 0;
     if (name == "--human") {
         out.human = true;
+        long long number = 0;
         if (!readInt(value, 0, 0xFFFFFFFFLL, number)) return false;
         out.seed = std::uint32_t(number);
-    } else if (name == "--practice") {
-        if (!readInt(value, 1, 7, number)) return false;
-        out.practiceStage = int(number);
-    } else if (name == "--difficulty") {
-        if (!readInt(value, 0, 4, number)) return false;
-        out.difficulty = int(number);
-    } else if (name == "--result") {
-        out.resultPath = value;
-    } else if (name == "--delay" || name == "--replan" || name == "--horizon" || name == "--lapse") {
-        out.limitsGiven = true;
-        return setLimit(name, value, out.limits);
-    } else {
-        known = false;
+        return true;
     }
-    return true;
+    if (name == "--result") {
+        out.resultPath = value;
+        return true;
+    }
+    if (name == "--lapse") {
+        out.limitsGiven = true;
+        return readPercent(value, out.limits.lapsePercent);
+    }
+    if (const bool good = setWhole(kRunOptions, name, value, out, known); known) return good;
+    const bool good = setWhole(kLimitOptions, name, value, out.limits, known);
+    if (known) out.limitsGiven = true;
+    return good;
 }
 
 }  // namespace
