@@ -12,7 +12,9 @@ int LeadingInteger(std::string_view text);
 // The text without its first character (empty for an empty text).
 std::string WithoutFirstCharacter(const std::string& text);
 
-// A fuzzball's text names the lowest difficulty (0 Easy ... 4 Extra) it is
-// placed at, so a stage can hold more fuzzballs on the harder difficulties;
-// an empty text or one without a number places it at every difficulty.
+// A fuzzball's text names the difficulties (0 Easy ... 4 Extra) it is placed
+// at, so each difficulty of a stage can hold its own fuzzballs: "2" is Hard
+// and every harder one, "0-0" Easy alone, "1-2" Normal and Hard. An empty
+// text or one without a number places it at every difficulty; a dash not
+// followed by a digit sets no upper end.
 bool FuzzballPlacedAt(std::string_view text, int difficulty);

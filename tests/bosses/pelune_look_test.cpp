@@ -165,11 +165,17 @@ TEST_F(PeluneLook, BombingMarksItsSpotsThenBlastsThem) {
     playUntil([&] { return first.m_stateTimer == 96; });
     save("pelune_bombing_blast.bmp");
     ASSERT_FALSE(lasers().empty());
-    // The blast glows red round its landing spot.
+    // The blast burns red over its landing spot (a box, so a spot near the field's edge counts too).
     const CLaser& blast = *lasers().front();
-    const int x = std::clamp(int(blast.m_x), 0, 479), y = std::clamp(int(blast.m_y) + 30, 0, 479);
-    const std::uint32_t glow = platform::screen().row(y)[x];
-    EXPECT_GT(int(glow >> 16 & 255), int(glow >> 8 & 255) + 30) << "the blast's glow is red";
+    int red = 0, seen = 0;
+    for (int y = int(blast.m_y) - 70; y <= int(blast.m_y) + 30; ++y)
+        for (int x = int(blast.m_x) - 20; x <= int(blast.m_x) + 20; ++x) {
+            if (x < 0 || y < 0 || x >= 480 || y >= 480) continue;
+            const std::uint32_t p = platform::screen().row(y)[x];
+            red += int(p >> 16 & 255) > int(p >> 8 & 255) + 60;
+            ++seen;
+        }
+    EXPECT_GT(red, seen / 5) << "the blast is red over its landing spot";
 }
 
 TEST_F(PeluneLook, OnExtraTheWitchVisitsAndPeluneAddsGreenWedges) {

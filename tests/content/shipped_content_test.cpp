@@ -11,6 +11,8 @@
 #include "app/game.h"
 #include "app/sound.h"
 #include "frontend/track_comment.h"
+#include "objects/enemy_factory.h"
+#include "objects/place_text.h"
 #include "platform/file.h"
 #include "platform/font.h"
 #include "platform/image.h"
@@ -106,7 +108,18 @@ TEST_F(ShippedContent, EveryStageFileReadsCleanly) {
         ASSERT_EQ(stage.status, StageReadStatus::Ok);
         EXPECT_FALSE(stage.recordCut);
         EXPECT_GT(stage.floorCells, 0);
-        EXPECT_LE(stage.records.size(), 8u);
+        // Every difficulty finds an enemy slot for each record it places, the Extra intruder's included.
+        const bool specialStage = path.find("ver1_10/") != std::string::npos;
+        for (int difficulty = 0; difficulty <= 4; ++difficulty) {
+            int placed = 0;
+            bool hasKasrin = false;
+            for (const StageRecord& record : stage.records) {
+                hasKasrin = hasKasrin || record.type == StageKasrin || record.type == StageKasrinLast;
+                placed += record.type != StageKedama || FuzzballPlacedAt(record.text, difficulty);
+            }
+            const bool intruder = difficulty == 4 && !hasKasrin && !specialStage;
+            EXPECT_LE(placed + intruder, 8) << "enemies placed at difficulty " << difficulty;
+        }
         EXPECT_TRUE(platform::imageFileExists("./img/stage/" + stage.backgroundName)) << stage.backgroundName;
         for (int column = 0; column < 30; ++column) EXPECT_EQ(stage.cells[column], 1) << "top row is wall";
         EXPECT_GT(stage.startX, 0);

@@ -150,29 +150,47 @@ int fuzzballsPlaced() {
     return count;
 }
 
-// A fuzzball's text names the lowest difficulty it appears at; the boss is placed on every one.
-TEST_F(StageReader, FuzzballsAppearFromTheDifficultyTheirTextNames) {
+// A fuzzball's text names the difficulties it appears at; the boss is placed on every one.
+TEST_F(StageReader, FuzzballsAppearAtTheDifficultiesTheirTextNames) {
     const struct {
         int difficulty;
         int placed;  // of the records below, the boss included
-    } cases[] = {{0, 3}, {1, 4}, {2, 5}, {3, 6}, {4, 6}};
+    } cases[] = {{0, 4}, {1, 5}, {2, 6}, {3, 6}, {4, 6}};
     for (const auto& c : cases) {
         ClearObjectTables();
         state_.difficulty = c.difficulty;
         read(stageBytes({record(0, 1, 1), record(0, 2, 2, "  "), record(0, 3, 3, "1"), record(0, 4, 4, "2"),
-                         record(0, 5, 5, "3"), record(6, 24, 20)}));
+                         record(0, 5, 5, "3"), record(0, 6, 6, "0-0"), record(0, 7, 7, "1-2"), record(6, 24, 20)}));
         EXPECT_EQ(fuzzballsPlaced(), c.placed) << "difficulty " << c.difficulty;
         EXPECT_EQ(StageBossKind, 6) << "difficulty " << c.difficulty;
     }
 }
 
-TEST(FuzzballText, ANumberIsTheLowestDifficulty) {
+// A fuzzball left out at one difficulty leaves its slot to the records after it.
+TEST_F(StageReader, AFuzzballLeftOutTakesNoEnemySlot) {
+    std::vector<std::vector<std::uint8_t>> records;
+    for (int i = 0; i < 7; ++i) records.push_back(record(0, 1 + i, 1 + i, "0-0"));
+    for (int i = 0; i < 7; ++i) records.push_back(record(0, 10 + i, 10 + i, "1"));
+    records.push_back(record(6, 24, 20));
+    for (int difficulty : {0, 1}) {
+        ClearObjectTables();
+        state_.difficulty = difficulty;
+        read(stageBytes(records));
+        EXPECT_EQ(fuzzballsPlaced(), 8) << "difficulty " << difficulty;
+        EXPECT_EQ(StageBossKind, 6) << "difficulty " << difficulty;
+    }
+}
+
+TEST(FuzzballText, NamesTheLowestDifficultyAndMaybeTheHighest) {
     const struct {
         const char* text;
         int difficulty;
         bool placed;
-    } cases[] = {{"", 0, true}, {"x", 0, true}, {"0", 0, true}, {"2", 1, false}, {"2", 2, true},
-                 {" 3", 2, false}, {"3", 4, true}, {"-1", 0, true}, {"4", 3, false}};
+    } cases[] = {{"", 0, true},     {"x", 0, true},     {"0", 0, true},     {"2", 1, false},    {"2", 2, true},
+                 {" 3", 2, false},  {"3", 4, true},     {"-1", 0, true},    {"4", 3, false},    {"0-0", 0, true},
+                 {"0-0", 1, false}, {"1-2", 0, false},  {"1-2", 1, true},   {"1-2", 2, true},   {"1-2", 3, false},
+                 {" 1-1", 1, true}, {"2-", 4, true},    {"0-x", 3, true},   {"0- 1", 3, true},  {"3-1", 3, false},
+                 {"-1-0", 0, true}, {"-1-0", 1, false}, {"0-4", 4, true},   {"0-3", 4, false},  {"x-0", 2, true}};
     for (const auto& c : cases)
         EXPECT_EQ(FuzzballPlacedAt(c.text, c.difficulty), c.placed) << '"' << c.text << "\" at " << c.difficulty;
 }

@@ -194,7 +194,7 @@ def stage_approach(seed, rel, evening=False):
 
 def stage_basin(seed, rel):
     surf, ctx = surface_from(noise_ground(seed, (148, 158, 168), (118, 128, 142)))
-    stone_path(ctx, 16, 200, 448, 72, seed)
+    stone_path(ctx, 16, 200, 448, 120, seed)
     pond(ctx, 400, 80, 50, 34, frozen=True)
     ctx.rectangle(60, 30, 80, 50)  # water basin pavilion
     set_colour(ctx, P.WOOD_DARK)

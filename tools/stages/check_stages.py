@@ -22,6 +22,9 @@ from stage_table import (BOSS_NAMES, BUSH_STAGE, KEDAMA, KURVELA_MARK,  # noqa: 
                          MAX_RECORDS, SHRINE_DOOR_MARK, STAGES, bush_cells,
                          read_enabled_bosses)
 
+DIFFICULTY_NAMES = ('Easy', 'Normal', 'Hard', 'Lunatic', 'Extra')
+EXTRA = 4
+
 # Objects that walk with wall collision from the moment they are placed.
 WALKS_INTO_WALLS = (0, 1, 3, 4, 5)
 FRIZEL = 2
@@ -31,27 +34,52 @@ FRIZEL_HOME_X = (180, 300)
 FRIZEL_HOME_Y = (16 + 29 + 75, 480 - 29)
 
 
+def _leading_number(text):
+    """The number at the start of a text, as the C library's atoi reads it, and where its digits end (0: none)."""
+    start = len(text) - len(text.lstrip(' \t\n\v\f\r'))
+    i = start + (1 if text[start:start + 1] in ('-', '+') else 0)
+    digits_start = i
+    while i < len(text) and text[i] in '0123456789':
+        i += 1
+    if i == digits_start:
+        return 0, 0
+    value = int(text[digits_start:i])
+    return (-value if text[start] == '-' else value), i
+
+
 def leading_integer(text):
     """The number at the start of a text, as the C library's atoi reads it."""
-    digits = text.lstrip(' \t')
-    sign = 1
-    if digits[:1] in ('-', '+'):
-        sign = -1 if digits[0] == '-' else 1
-        digits = digits[1:]
-    count = 0
-    while count < len(digits) and digits[count].isdigit():
-        count += 1
-    return sign * int(digits[:count]) if count else 0
+    return _leading_number(text)[0]
+
+
+def fuzzball_placed_at(text, difficulty):
+    """As the game reads a fuzzball's text: "2" Hard and up, "0-0" Easy alone, "1-2" Normal and Hard."""
+    lowest, end = _leading_number(text)
+    if difficulty < lowest:
+        return False
+    names_highest = end > 0 and text[end:end + 1] == '-' and text[end + 1:end + 2].isdigit()
+    return not names_highest or difficulty <= leading_integer(text[end + 1:])
+
+
+def placed_at(objects, difficulty):
+    """The records the game places at one difficulty (bosses at every one)."""
+    def text_of(placed):
+        return placed.text.decode(TEXT_ENCODING) if isinstance(placed.text, bytes) else placed.text
+    return [placed for placed in objects
+            if placed.kind != KEDAMA or fuzzball_placed_at(text_of(placed), difficulty)]
 
 
 def check_records(entry, objects, expected_bosses, where):
     """Record count, boss order and placement texts; objects may come from a source or a file."""
     problems = []
     kinds = [placed.kind for placed in objects]
-    limit = MAX_RECORDS - (1 if entry.gets_intruder(kinds) else 0)
-    if len(objects) > limit:
-        reason = ' (the Extra intruder needs the last enemy slot)' if limit < MAX_RECORDS else ''
-        problems.append(f'{where}: {len(objects)} object records, at most {limit}{reason}')
+    for difficulty, name in enumerate(DIFFICULTY_NAMES):
+        intruder = difficulty == EXTRA and entry.gets_intruder(kinds)
+        limit = MAX_RECORDS - (1 if intruder else 0)
+        placed = len(placed_at(objects, difficulty))
+        if placed > limit:
+            reason = ' (the Extra intruder needs the last enemy slot)' if intruder else ''
+            problems.append(f'{where}: {placed} objects placed on {name}, at most {limit}{reason}')
     if not entry.may_have_enemies and objects:
         problems.append(f'{where}: this stage must hold no enemies, found {len(objects)} records')
     bosses = [k for k in kinds if k != KEDAMA]

@@ -8,14 +8,16 @@ A level source is a small text file:
     start: 240 440                 (player feet, pixels, multiples of 10)
     object: 0 120 200              (type x y [text]; pixels, multiples of 10)
     object: 0 160 300 2            (a fuzzball placed from difficulty 2, Hard, upward)
+    object: 0 200 300 0-0          (a fuzzball placed on Easy alone)
     object: 3 240 120 2
     map:
     ##############################  (30 rows of 30 characters)
 
-A fuzzball's text is the lowest difficulty (0 Easy, 1 Normal, 2 Hard, 3 Lunatic,
-4 Extra) it appears at; without one it appears at every difficulty. So the
-harder difficulties hold more fuzzballs, the difficulty report's curve rises
-(tools/autopilot/difficulty_report.py), and Extra keeps them all.
+A fuzzball's text names the difficulties (0 Easy, 1 Normal, 2 Hard, 3 Lunatic,
+4 Extra) it appears at: "2" Hard and up, "0-0" Easy alone, "1-2" Normal and
+Hard; without one it appears at every difficulty. So each difficulty holds its
+own fuzzballs and the difficulty report's curve rises
+(tools/autopilot/difficulty_report.py).
 
 Map characters: '#' wall, '.' dirty floor, ',' or ' ' clean floor,
 '*' dirty floor hiding a bonus.

@@ -7,7 +7,8 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 from broom_reach import feet_blocked, unsweepable_floor           # noqa: E402
-from check_stages import check_map, check_records, leading_integer  # noqa: E402
+from check_stages import (check_map, check_records, fuzzball_placed_at,  # noqa: E402
+                          leading_integer)
 from level_source import LevelError, PlacedObject, parse_level    # noqa: E402
 from stage_bytes import decode_stage, encode_stage                # noqa: E402
 from stage_table import STAGES                                    # noqa: E402
@@ -158,6 +159,18 @@ class RecordRules(unittest.TestCase):
         found = check_records(stage_entry('stage/01'), self.objects(0, 0, 0, 0, 0, 0, 0, 2), (2,), 'x')
         self.assertIn('at most 7', ' '.join(found))
 
+    def test_slots_are_counted_at_each_difficulty(self):
+        easy_only = [PlacedObject(0, 100, 100, '0-0') for _ in range(7)]
+        from_normal = [PlacedObject(0, 200, 200, '1') for _ in range(6)]
+        boss = [PlacedObject(2, 240, 160, '')]
+        self.assertEqual(check_records(stage_entry('stage/01'), easy_only + from_normal + boss, (2,), 'x'), [])
+        found = ' '.join(check_records(stage_entry('stage/01'),
+                                       easy_only + from_normal + [PlacedObject(0, 1, 1, '0-1'), PlacedObject(0, 2, 2, '4')] + boss,
+                                       (2,), 'x'))
+        self.assertIn('9 objects placed on Easy, at most 8', found)
+        self.assertIn('8 objects placed on Extra, at most 7', found)
+        self.assertNotIn('Normal', found)
+
     def test_kasrin_stage_may_fill_all_eight(self):
         found = check_records(stage_entry('stage/06'), self.objects(0, 0, 0, 0, 0, 0, 0, 7), (7,), 'x')
         self.assertEqual(found, [])
@@ -177,6 +190,14 @@ class RecordRules(unittest.TestCase):
         pair = stage_entry('ver1_10/stage/04')
         good = [PlacedObject(7, 120, 120, '-1'), PlacedObject(7, 360, 120, '1')]
         self.assertEqual(check_records(pair, good, (7, 7), 'x'), [])
+
+    def test_fuzzball_text_names_its_difficulties_as_the_game_reads_it(self):
+        cases = (('', 0, True), ('2', 1, False), ('2', 4, True), ('0-0', 0, True), ('0-0', 1, False),
+                 ('1-2', 0, False), ('1-2', 2, True), ('1-2', 3, False), ('2-', 4, True), ('0-x', 3, True),
+                 ('0- 1', 3, True), ('3-1', 3, False), ('-1-0', 0, True), ('-1-0', 1, False), ('x-0', 2, True))
+        for text, difficulty, placed in cases:
+            with self.subTest(text=text, difficulty=difficulty):
+                self.assertEqual(fuzzball_placed_at(text, difficulty), placed)
 
     def test_leading_integer_reads_like_atoi(self):
         for text, value in (('13', 13), ('-1', -1), ('', 0), (' 2x', 2), ('x2', 0), ('+4', 4)):
