@@ -5,7 +5,9 @@ Runs the human-like pilot (kesmaru_autopilot --human, see README.md) over N
 seeds per stage and difficulty, in parallel, each run in a scratch game folder
 of its own, and writes into OUT (docs/difficulty/ by default):
 
-  report.md    mean lives lost with its standard error, and the share cleared
+  report.md    mean lives lost with its standard error, the share cleared, and
+               every neighbouring pair out of order (a harder difficulty or a
+               later stage losing fewer lives), with its gap in standard errors
   curve.png    the same as a plot (matplotlib)
   runs.json    every run: stage, difficulty, seed and its result
 
@@ -82,6 +84,45 @@ def summarise(runs, stages, difficulties):
     return cells
 
 
+# A pair further out of order than this many standard errors of its gap is
+# clearly out of order; closer than that, the seeds cannot tell the two apart.
+CLEAR_GAP = 2.0
+
+
+def pairs_out_of_order(cells, stages, difficulties):
+    """Neighbours that should rise and do not: each as (what, easier, harder, gap, gap in standard errors).
+
+    Along a stage the difficulties must rise; within a difficulty each stage
+    must not be easier than the one before it.
+    """
+    found = []
+    neighbours = [(f"stage {s}", (s, a), (s, b), f"{DIFFICULTY_NAMES[a]} → {DIFFICULTY_NAMES[b]}")
+                  for s in stages for a, b in zip(difficulties, difficulties[1:])]
+    neighbours += [(DIFFICULTY_NAMES[d], (a, d), (b, d), f"stage {a} → stage {b}")
+                   for d in difficulties for a, b in zip(stages, stages[1:])]
+    for where, first, second, step in neighbours:
+        (mean_a, error_a, _), (mean_b, error_b, _) = cells[first], cells[second]
+        if mean_b >= mean_a:
+            continue
+        gap = mean_a - mean_b
+        spread = math.hypot(error_a, error_b)
+        found.append((f"{where}: {step}", mean_a, mean_b, gap / spread if spread > 0 else math.inf))
+    return found
+
+
+def order_lines(cells, stages, difficulties):
+    found = pairs_out_of_order(cells, stages, difficulties)
+    if not found:
+        return ["Every neighbouring pair is in order."]
+    clear = sum(1 for *_, z in found if z > CLEAR_GAP)
+    lines = [f"Pairs out of order: {len(found)}, of them clearly (more than {CLEAR_GAP:g} standard errors "
+             f"of the gap): {clear}.", "", "| Pair | Lives lost | Gap in standard errors |", "|---|---|---|"]
+    for step, mean_a, mean_b, z in found:
+        mark = " (clearly)" if z > CLEAR_GAP else ""
+        lines.append(f"| {step} | {mean_a:.2f} → {mean_b:.2f} | {z:.1f}{mark} |")
+    return lines
+
+
 def commit_name():
     head = subprocess.run(["git", "-C", str(SOURCE), "rev-parse", "--short", "HEAD"], capture_output=True,
                           text=True).stdout.strip()
@@ -108,6 +149,7 @@ def write_table(path, cells, stages, difficulties, settings):
             mean, error, cleared = cells[(stage, difficulty)]
             row.append(f"{mean:.2f} ± {error:.2f} ({cleared * 100:.0f} %)")
         lines.append(f"| {stage} | " + " | ".join(row) + " |")
+    lines += [""] + order_lines(cells, stages, difficulties)
     lines += ["", "![Mean lives lost per stage and difficulty](curve.png)", ""]
     path.write_text("\n".join(lines))
 
