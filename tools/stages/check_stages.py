@@ -57,7 +57,8 @@ def fuzzball_placed_at(text, difficulty):
     lowest, end = _leading_number(text)
     if difficulty < lowest:
         return False
-    names_highest = end > 0 and text[end:end + 1] == '-' and text[end + 1:end + 2].isdigit()
+    after_dash = text[end + 1:end + 2]
+    names_highest = end > 0 and text[end:end + 1] == '-' and after_dash != '' and after_dash in '0123456789'
     return not names_highest or difficulty <= leading_integer(text[end + 1:])
 
 

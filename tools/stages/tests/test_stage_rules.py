@@ -194,7 +194,8 @@ class RecordRules(unittest.TestCase):
     def test_fuzzball_text_names_its_difficulties_as_the_game_reads_it(self):
         cases = (('', 0, True), ('2', 1, False), ('2', 4, True), ('0-0', 0, True), ('0-0', 1, False),
                  ('1-2', 0, False), ('1-2', 2, True), ('1-2', 3, False), ('2-', 4, True), ('0-x', 3, True),
-                 ('0- 1', 3, True), ('3-1', 3, False), ('-1-0', 0, True), ('-1-0', 1, False), ('x-0', 2, True))
+                 ('0- 1', 3, True), ('3-1', 3, False), ('-1-0', 0, True), ('-1-0', 1, False), ('x-0', 2, True),
+                 ('0-\u00b2', 3, True), ('0-', 3, True))
         for text, difficulty, placed in cases:
             with self.subTest(text=text, difficulty=difficulty):
                 self.assertEqual(fuzzball_placed_at(text, difficulty), placed)
