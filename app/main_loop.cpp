@@ -29,19 +29,14 @@ namespace {
 struct LoopState {
     long long pass = 0;
     int previousPassStart = 0;
-    bool screenshotLatch = false;
+    platform::KeyPress screenshotKey{platform::key::F1};
     frame_timing::FpsMeter fpsMeter;
 };
 
 void handleScreenshotKey(LoopState& loop) {
-    if (!platform::keyDown(platform::key::F1)) {
-        loop.screenshotLatch = false;
-        return;
-    }
-    if (loop.screenshotLatch) return;
+    if (!loop.screenshotKey.pressedNow()) return;
     // A failed write is ignored: the player simply gets no picture.
     platform::saveScreenBmp(0, 0, 640, 480, platform::playerFile(frame_timing::screenshotName(platform::localTime())));
-    loop.screenshotLatch = true;
 }
 
 // Held Alt+Return toggles in every pass the keys stay down (no latch).

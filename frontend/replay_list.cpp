@@ -51,14 +51,7 @@ void drawMessage() {
 // In a web page the chosen replay can be saved to the player's disk with D;
 // on Linux the file is on the disk already, so the list neither says nor does it.
 constexpr int kDownloadHintX = 344;  // clear of the longest sort order, before the page number
-bool downloadKeyWasDown = false;
-
-bool downloadKeyPressed() {
-    const bool down = platform::keyDown(platform::key::D);
-    const bool pressed = down && !downloadKeyWasDown;
-    downloadKeyWasDown = down;
-    return pressed;
-}
+platform::KeyPress downloadKey{platform::key::D};
 
 bool chosenReplayCanBeOffered() {
     return platform::canOfferDownloads() && list.lines > 0 && list.page[list.cursor].valid;
@@ -192,7 +185,7 @@ void chooseEntry() {
 
 void readButtons() {
     const std::uint32_t pressed = input->pressed();
-    if (downloadKeyPressed() && chosenReplayCanBeOffered()) offerChosenReplay();
+    if (downloadKey.pressedNow() && chosenReplayCanBeOffered()) offerChosenReplay();
     if (pressed & BtnDecide) {
         chooseEntry();
         return;

@@ -85,19 +85,18 @@ void letPageReadState(PageStateReport report) {
     });
 }
 
+void showPassToPage(int mode, long long pass) {
+    EM_ASM({ Module.kesmaruMode = $0; Module.kesmaruPasses = $1; }, mode, double(pass));
+}
+
 #else
 
 bool canOfferDownloads() { return false; }
 bool offerDownload(const std::string&, const std::vector<std::uint8_t>&) { return false; }
 void letPageReadState(PageStateReport) {}
+void showPassToPage(int, long long) {}
 
 #endif
-
-void showPassToPage([[maybe_unused]] int mode, [[maybe_unused]] long long pass) {
-#ifdef __EMSCRIPTEN__
-    EM_ASM({ Module.kesmaruMode = $0; Module.kesmaruPasses = $1; }, mode, double(pass));
-#endif
-}
 
 }  // namespace platform
 

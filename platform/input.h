@@ -18,6 +18,23 @@ constexpr int Esc = 1, Return = 28, LeftAlt = 56, F1 = 59, RightAlt = 184, Z = 4
 std::uint32_t keyboardPadState();
 // Is the key with this scan code down?
 bool keyDown(int scanCode);
+
+// One key read once a pass as presses: pressedNow() is true in the pass the
+// key goes down and not again until it has been let up.
+class KeyPress {
+public:
+    explicit KeyPress(int scanCode) : scanCode_(scanCode) {}
+    bool pressedNow() {
+        const bool down = keyDown(scanCode_);
+        const bool pressed = down && !wasDown_;
+        wasDown_ = down;
+        return pressed;
+    }
+
+private:
+    int scanCode_;
+    bool wasDown_ = false;
+};
 // The driving joypad: directions 0x0F as above (d-pad, hat or left stick),
 // button n as 0x10 << n (n < 28). 0 when no pad is connected; pads may come
 // and go at any time. With several pads connected the one pressed last

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/input.h"
 #include "platform/internal.h"
 
@@ -85,6 +87,30 @@ TEST_F(InputTest, ScriptEscBitDrivesTheEscKeyAndHidesTheKeyboard) {
     platform::advanceInputScript();
     EXPECT_FALSE(platform::keyDown(platform::key::Esc));
     EXPECT_EQ(platform::keyboardPadState(), 0x10u);
+}
+
+// A held key is one press; each press after a release is another.
+TEST_F(InputTest, AKeyPressCountsOncePerPressHoweverLongItIsHeld) {
+    const struct {
+        const char* name;
+        std::vector<bool> downInPass;
+        std::vector<bool> pressedInPass;
+    } cases[] = {
+        {"never down", {false, false, false}, {false, false, false}},
+        {"held for three passes", {true, true, true}, {true, false, false}},
+        {"let up and pressed again", {true, false, true, true}, {true, false, true, false}},
+        {"down from the first pass after an up one", {false, true, false}, {false, true, false}},
+    };
+    for (const auto& c : cases) {
+        platform::KeyPress download{platform::key::D};
+        std::vector<bool> pressed;
+        for (bool down : c.downInPass) {
+            platform::internal::handleKeyEvent(kSdlD, down);
+            pressed.push_back(download.pressedNow());
+        }
+        EXPECT_EQ(pressed, c.pressedInPass) << c.name;
+        platform::internal::releaseAllKeys();
+    }
 }
 
 TEST_F(InputTest, KeysMapToClassicScanCodesAndPadBits) {

@@ -62,10 +62,13 @@ def fuzzball_placed_at(text, difficulty):
     return not names_highest or difficulty <= leading_integer(text[end + 1:])
 
 
+def text_of(placed):
+    """A record's text as characters, whether it came from a source or a file."""
+    return placed.text.decode(TEXT_ENCODING) if isinstance(placed.text, bytes) else placed.text
+
+
 def placed_at(objects, difficulty):
     """The records the game places at one difficulty (bosses at every one)."""
-    def text_of(placed):
-        return placed.text.decode(TEXT_ENCODING) if isinstance(placed.text, bytes) else placed.text
     return [placed for placed in objects
             if placed.kind != KEDAMA or fuzzball_placed_at(text_of(placed), difficulty)]
 
@@ -90,9 +93,8 @@ def check_records(entry, objects, expected_bosses, where):
     if bosses and kinds[-1] == KEDAMA:
         problems.append(f'{where}: the boss must be the last record (the game takes the last '
                         f'non-fuzzball record as the stage boss)')
-    texts = [placed.text for placed in objects if placed.kind != KEDAMA]
+    texts = [text_of(placed) for placed in objects if placed.kind != KEDAMA]
     for wanted, text in zip(entry.boss_texts, texts):
-        text = text.decode(TEXT_ENCODING) if isinstance(text, bytes) else text
         if wanted == 'lone':
             if leading_integer(text) in (-1, 1, 2):
                 problems.append(f'{where}: boss text {text!r} must not start with -1, 1 or 2 here')

@@ -127,11 +127,6 @@ class Browser:
         self.call("Input.dispatchKeyEvent", type="keyDown" if down else "keyUp", key=name, code=code,
                   windowsVirtualKeyCode=key_code, nativeVirtualKeyCode=key_code)
 
-    def press(self, key, hold_s=0.1):
-        self.key(key, True)
-        time.sleep(hold_s)
-        self.key(key, False)
-
     def close(self):
         try:
             self.call("Browser.close", browser=True, timeout=10)

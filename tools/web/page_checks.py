@@ -18,7 +18,7 @@ import tempfile
 from pathlib import Path
 
 from devtools_pipe import Browser
-from page_steps import SLOW_PAGE_S, wait_passes
+from page_steps import SLOW_PAGE_S, open_from_disk, wait_passes
 
 ROOT = Path(__file__).resolve().parents[2]
 REPLAY = ROOT / "tests/content/course/easy.rep"
@@ -114,13 +114,6 @@ MESSAGE_ROWS_JS = """(() => {
 
 
 PLAYER_REPLAYS = "/player/kesmaru/replay"
-
-
-def open_from_disk(browser, path):
-    """Hands a file to the page's Open a replay… picker, as a player choosing it does."""
-    document = browser.call("DOM.getDocument")["root"]["nodeId"]
-    picker = browser.call("DOM.querySelector", nodeId=document, selector="#replay-file")["nodeId"]
-    browser.call("DOM.setFileInputFiles", nodeId=picker, files=[str(path)])
 
 
 def stored_replay(browser, name):

@@ -86,6 +86,13 @@ def tap(browser, key):
     return held and wait_passes(browser, 3)
 
 
+def open_from_disk(browser, path):
+    """Hands a file to the page's Open a replay… picker, as a player choosing it does."""
+    document = browser.call("DOM.getDocument")["root"]["nodeId"]
+    picker = browser.call("DOM.querySelector", nodeId=document, selector="#replay-file")["nodeId"]
+    browser.call("DOM.setFileInputFiles", nodeId=picker, files=[str(path)])
+
+
 def walk_into_stage_play(browser, most_taps=300):
     """Z on the title (START), the difficulty screen and the words before the
     stage, until stage play: the screens seen on the way, in order. It takes

@@ -40,7 +40,8 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 from devtools_pipe import Browser  # noqa: E402
 from page_checks import check_page_features  # noqa: E402
 from page_steps import (GAME_RUNS_JS, MODE_DIFFICULTY_SELECT, MODE_STAGE_PLAY, PLAY_FIELD_JS,  # noqa: E402
-                        SLOW_PAGE_S, pass_count, screen, serve, wait_passes, walk_into_stage_play)
+                        SLOW_PAGE_S, open_from_disk, pass_count, screen, serve, wait_passes,
+                        walk_into_stage_play)
 
 ROOT = Path(__file__).resolve().parents[2]
 CHROMIUM_FLAGS = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
@@ -152,9 +153,7 @@ def check_play(checks, base, native, scratch):
                      f"play field {'changed' if after_field != before_field else 'unchanged'}")
 
         # A replay opened from the disk joins the replay list (and the stored files).
-        document = browser.call("DOM.getDocument")["root"]["nodeId"]
-        picker = browser.call("DOM.querySelector", nodeId=document, selector="#replay-file")["nodeId"]
-        browser.call("DOM.setFileInputFiles", nodeId=picker, files=[str(ROOT / "tests/content/course/easy.rep")])
+        open_from_disk(browser, ROOT / "tests/content/course/easy.rep")
         opened = browser.wait_for("Module.FS.analyzePath('/player/kesmaru/replay/easy.rep').exists && "
                                   "[...document.getElementById('replay-list').options].some(o => o.value === 'easy.rep')",
                                   SLOW_PAGE_S)
